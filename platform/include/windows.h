@@ -1,0 +1,7 @@
+// The platform API: everything the shell and QuorLib call.
+#pragma once
+
+#include "win/types.h"
+#include "win/kernel.h"
+#include "win/registry.h"
+#include "win/shellapi.h"
