@@ -4,4 +4,7 @@
 #include "win/types.h"
 #include "win/kernel.h"
 #include "win/registry.h"
+#include "win/user.h"
+#include "win/gdi.h"
+#include "win/resources.h"
 #include "win/shellapi.h"

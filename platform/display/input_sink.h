@@ -1,0 +1,37 @@
+// What a backend reports to the window system: the user's input and the
+// screen's changes. The window system installs its sink before it creates
+// the first window; a backend may call it from any thread.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+
+namespace display {
+
+enum class Button { Left, Right, Middle };
+
+class InputSink {
+public:
+    virtual ~InputSink() = default;
+    virtual void pointer_moved(POINT screen, DWORD time) = 0;
+    virtual void pointer_button(Button button, bool down, POINT screen, DWORD time) = 0;
+    // A key went down (repeat: it was down already) or up. scan_code is the
+    // backend's own code for the physical key (X11: the keycode minus 8).
+    virtual void key(UINT virtual_key, UINT scan_code, bool down, bool repeat, DWORD time) = 0;
+    // Files dropped at a point of the screen.
+    virtual void files_dropped(POINT screen, const std::vector<std::string>& paths) = 0;
+    // The user asked the window manager to close a window.
+    virtual void close_requested(NativeWindow window) = 0;
+    // The window manager moved or resized a top-level window.
+    virtual void window_configured(NativeWindow window, const RECT& rect) = 0;
+    virtual void screen_changed(SIZE size) = 0;
+};
+
+void set_input_sink(InputSink* sink);
+InputSink* input_sink();
+
+} // namespace display
