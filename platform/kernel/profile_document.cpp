@@ -133,6 +133,13 @@ bool has_forbidden(std::string_view text, std::string_view forbidden)
 
 const std::string_view line_breaks("\r\n\0", 3);
 
+// The ending that closes a last line that had none. After a stray '\r' a
+// bare "\n" would join it into "\r\n" and take it from the line's text.
+std::string_view ending_after(std::string_view text, size_t line_end, std::string_view ending)
+{
+    return (line_end > 0 && text[line_end - 1] == '\r') ? "\r\n" : ending;
+}
+
 } // namespace
 
 std::optional<std::string_view> ProfileDocument::value(std::string_view section,
@@ -194,6 +201,8 @@ bool ProfileDocument::set_value(std::string_view section, std::string_view key,
         return false;
     section = trimmed(section);
     key = trimmed(key);
+    // Blanks around a value would not read back.
+    value = trimmed(value);
     std::string_view ending = line_ending();
 
     Line line;
@@ -213,7 +222,7 @@ bool ProfileDocument::set_value(std::string_view section, std::string_view key,
         }
         std::string added;
         if (!last_filled.terminated())
-            added += ending;
+            added += ending_after(m_text, last_filled.end, ending);
         added.append(key).append("=").append(value).append(ending);
         m_text.insert(last_filled.end, added);
         return true;
@@ -229,7 +238,7 @@ bool ProfileDocument::set_value(std::string_view section, std::string_view key,
         if (terminated && !last.empty() && last.back() == '\r')
             last.remove_suffix(1);
         if (!terminated)
-            added += ending;
+            added += ending_after(m_text, m_text.size(), ending);
         if (!trimmed(last).empty())
             added += ending;
     }
