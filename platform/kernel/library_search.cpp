@@ -1,5 +1,6 @@
 #include "kernel/library_search.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <climits>
@@ -60,4 +61,14 @@ std::string executable_path()
     if (length <= 0 || size_t(length) >= sizeof buffer)
         return {};
     return std::string(buffer, size_t(length));
+}
+
+std::string canonical_path(const std::string& path)
+{
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return {};
+    std::string result(resolved);
+    free(resolved);
+    return result;
 }

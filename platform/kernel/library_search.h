@@ -12,3 +12,6 @@ std::string shared_object_name(std::string_view name);
 std::vector<std::string> library_candidates(std::string_view name);
 // The running program's file, or empty when it cannot be told.
 std::string executable_path();
+// The path with every link and "." or ".." resolved; empty when the file
+// does not exist.
+std::string canonical_path(const std::string& path);

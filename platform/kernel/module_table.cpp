@@ -4,18 +4,13 @@
 #include "win/kernel.h"
 
 #include <dlfcn.h>
-#include <stdlib.h>
 
 namespace {
 
 std::string canonical(const std::string& path)
 {
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return path;
-    std::string result(resolved);
-    free(resolved);
-    return result;
+    std::string resolved = canonical_path(path);
+    return resolved.empty() ? path : resolved;
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <dlfcn.h>
 #include <link.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -20,16 +19,6 @@ std::string base_name(const std::string& path)
 bool same_name_ignoring_case(const std::string& a, const std::string& b)
 {
     return lstrcmpiA(a.c_str(), b.c_str()) == 0;
-}
-
-std::string real_path(const std::string& path)
-{
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return {};
-    std::string result(resolved);
-    free(resolved);
-    return result;
 }
 
 // dlsym also finds what the library's own dependencies define; a module's
@@ -104,7 +93,7 @@ QAPI HMODULE GetModuleHandleA(LPCSTR name)
     if (given.find('/') != std::string::npos) {
         std::vector<std::string> files;
         for (const std::string& candidate : library_candidates(given)) {
-            std::string file = real_path(candidate);
+            std::string file = canonical_path(candidate);
             if (!file.empty())
                 files.push_back(file);
         }
