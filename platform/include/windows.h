@@ -7,4 +7,5 @@
 #include "win/user.h"
 #include "win/gdi.h"
 #include "win/resources.h"
+#include "win/controls.h"
 #include "win/shellapi.h"
