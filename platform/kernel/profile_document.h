@@ -38,8 +38,9 @@ public:
 
     // Each edit returns whether the text changed. set_value() replaces the
     // first matching key's value, or adds the key at the end of the first
-    // matching section, or adds the section and the key at the end. The
-    // names and the value must be storable (see below).
+    // matching section, or adds the section and the key at the end; the
+    // value is stored without its outer blanks. The names and the value
+    // must be storable (see below).
     bool set_value(std::string_view section, std::string_view key, std::string_view value);
     // Removes every line of the key in the first matching section.
     bool remove_key(std::string_view section, std::string_view key);
