@@ -14,3 +14,16 @@
 // success, with the program's path in `result` (MAX_PATH bytes), else one of
 // the SE_ERR_ codes with `result` empty.
 QAPI HINSTANCE FindExecutableA(LPCSTR file, LPCSTR directory, LPSTR result);
+
+// --- File drops ---------------------------------------------------------
+// A window that accepts files receives WM_DROPFILES with an HDROP in wParam
+// when files are dropped on it; DragFinish releases the drop.
+QAPI void DragAcceptFiles(HWND window, BOOL accept);
+// Index 0xFFFFFFFF gives the number of files; a null buffer the length of
+// the name (without the zero); else the name, cut to the buffer, and the
+// number of characters copied.
+QAPI UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
+// The drop point in the client coordinates of the window; TRUE when it lies
+// in the client area.
+QAPI BOOL DragQueryPoint(HDROP drop, LPPOINT point);
+QAPI void DragFinish(HDROP drop);

@@ -1,0 +1,25 @@
+// The US keyboard layout of the headless screen: what each key types, the
+// scan code of its physical key, and the key that types a character.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace display::headless {
+
+std::string us_key_text(UINT virtual_key, bool shift, bool caps_lock, bool control, bool alt);
+
+// The set-1 scan code of the key (without the extended prefix); 0 when the
+// layout has no such key.
+UINT us_scan_code(UINT virtual_key);
+
+struct KeyStroke {
+    UINT virtual_key = 0;
+    bool shift = false;
+};
+// The key (and whether Shift is needed) that types an ASCII character.
+std::optional<KeyStroke> us_stroke_for(char c);
+
+} // namespace display::headless
