@@ -27,3 +27,12 @@ QAPI UINT DragQueryFileA(HDROP drop, UINT index, LPSTR buffer, UINT size);
 // in the client area.
 QAPI BOOL DragQueryPoint(HDROP drop, LPPOINT point);
 QAPI void DragFinish(HDROP drop);
+
+// --- Icon extraction ------------------------------------------------------
+// The icon at `index` (from 0) of a file: an icon file, a program or library
+// of the platform, a PNG or XPM image, a .desktop file, or a program that an
+// application entry starts. Index -1 gives the number of icons instead (0
+// for a file without any). NULL when the file has no such icon or is
+// missing or damaged; 1 for a file that is no kind of file with icons. The
+// icon is 32 by 32; the caller destroys it (DestroyIcon).
+QAPI HICON ExtractIconA(HINSTANCE instance, LPCSTR file, UINT index);

@@ -1,0 +1,34 @@
+#include "user/resources.h"
+
+#include <cstring>
+
+QAPI int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size)
+{
+    if (!buffer || size <= 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    buffer[0] = '\0';
+    if (id > 0xFFFF) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return 0;
+    }
+    auto* text = static_cast<const char*>(find_resource(instance, RT_STRING, MAKEINTRESOURCEA(id)));
+    if (!text) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return 0;
+    }
+    size_t length = strnlen(text, size_t(size));
+    if (length >= size_t(size)) {
+        length = size_t(size) - 1;
+        // Cut before a character whose bytes would not all fit.
+        size_t start = length;
+        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+            --start;
+        if (start < length && (static_cast<unsigned char>(text[start]) & 0x80))
+            length = start;
+    }
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+    return int(length);
+}
