@@ -294,10 +294,11 @@ void Router::key(UINT virtual_key, UINT scan_code, bool down, bool repeat, DWORD
     UINT vk = generic_key(sided);
     bool alt_before = live_key_down(VK_MENU);
     set_live_key(sided, down);
-    bool alt = down ? live_key_down(VK_MENU) : alt_before;
+    bool alt = live_key_down(VK_MENU);
 
+    // A key released while Alt was held (Alt itself too) is a system key.
     Target target;
-    bool system = alt || vk == VK_F10;
+    bool system = (down ? alt : alt_before) || vk == VK_F10;
     {
         WmLock lock = lock_wm();
         if (Window* focus = focus_window()) {

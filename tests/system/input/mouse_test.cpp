@@ -1,0 +1,135 @@
+#include "input_fixture.h"
+
+namespace {
+
+class MouseTest : public InputTest {};
+
+// A press, a move of one pixel and a release arrive in that order; while
+// the window holds the capture, a move and the release far outside it still
+// reach it, in its client coordinates, and not the window under the pointer.
+TEST_F(MouseTest, PressMoveReleaseReachTheCapturingWindowInOrder)
+{
+    HWND window = make_window(WS_POPUP | WS_VISIBLE, 100, 100, 200, 100);
+    HWND other = make_window(WS_POPUP | WS_VISIBLE, 400, 300, 100, 100);
+    handle([&](HWND hwnd, UINT message, WPARAM, LPARAM, LRESULT&) {
+        if (hwnd == window && message == WM_LBUTTONDOWN)
+            SetCapture(hwnd);
+        return false;
+    });
+
+    QuorTestMouseMove(150, 150);
+    run();
+    QuorTestMouseButton(QUOR_TEST_LEFT, TRUE);
+    run();
+    EXPECT_EQ(GetCapture(), window);
+    QuorTestMouseMove(151, 150);
+    run();
+    QuorTestMouseMove(450, 350);
+    QuorTestMouseButton(QUOR_TEST_LEFT, FALSE);
+    run();
+
+    std::vector<Seen> mouse = seen(WM_MOUSEFIRST, WM_MOUSELAST);
+    ASSERT_EQ(mouse.size(), 5u);
+    struct Expected {
+        UINT message;
+        WPARAM keys;
+        int x, y;
+    } expected[] = {
+        { WM_MOUSEMOVE, 0, 50, 50 },
+        { WM_LBUTTONDOWN, MK_LBUTTON, 50, 50 },
+        { WM_MOUSEMOVE, MK_LBUTTON, 51, 50 },
+        { WM_MOUSEMOVE, MK_LBUTTON, 350, 250 },
+        { WM_LBUTTONUP, 0, 350, 250 },
+    };
+    for (size_t i = 0; i < mouse.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(mouse[i].window, window);
+        EXPECT_EQ(mouse[i].message, expected[i].message);
+        EXPECT_EQ(mouse[i].wParam, expected[i].keys);
+        EXPECT_EQ(mouse[i].lParam, point_param(expected[i].x, expected[i].y));
+    }
+    EXPECT_TRUE(seen(WM_MOUSEFIRST, WM_MOUSELAST, other).empty());
+    // The last pointer event went to the capture, so the other window was
+    // never asked about the cursor either.
+    EXPECT_TRUE(seen(WM_SETCURSOR, WM_SETCURSOR, other).empty());
+
+    ReleaseCapture();
+    EXPECT_EQ(GetCapture(), nullptr);
+    QuorTestMouseMove(451, 350);
+    run();
+    EXPECT_EQ(seen(WM_MOUSEMOVE, WM_MOUSEMOVE, other).size(), 1u);
+}
+
+TEST_F(MouseTest, CursorIsSetBeforeEachMouseMessage)
+{
+    HWND window = make_window(WS_POPUP | WS_VISIBLE, 10, 10, 100, 100);
+    QuorTestMouseMove(20, 30);
+    run();
+    QuorTestMouseButton(QUOR_TEST_LEFT, TRUE);
+    run();
+    QuorTestMouseButton(QUOR_TEST_LEFT, FALSE);
+    run();
+    std::vector<Seen> all = seen(0, 0xFFFF, window);
+    std::vector<UINT> order;
+    for (const Seen& s : all) {
+        if (s.message == WM_SETCURSOR) {
+            EXPECT_EQ(s.wParam, reinterpret_cast<WPARAM>(window));
+            EXPECT_EQ(LOWORD(s.lParam), HTCLIENT);
+            order.push_back(HIWORD(s.lParam));
+        } else if (s.message >= WM_MOUSEFIRST && s.message <= WM_MOUSELAST) {
+            order.push_back(s.message);
+        }
+    }
+    // Each WM_SETCURSOR names the mouse message that follows it.
+    std::vector<UINT> expected { WM_MOUSEMOVE, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONDOWN,
+                                 WM_LBUTTONUP, WM_LBUTTONUP };
+    EXPECT_EQ(order, expected);
+}
+
+struct SecondPress {
+    const char* name;
+    bool double_clicks;   // the class has CS_DBLCLKS
+    DWORD wait;           // input clock moved on between the first two presses
+    int dx;               // the second and third presses this far from the first
+    UINT second;          // what the second press gives
+    UINT third;           // and the third, right after it at the same place
+};
+
+void PrintTo(const SecondPress& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DoubleClickTest : public InputTest, public ::testing::WithParamInterface<SecondPress> {};
+
+TEST_P(DoubleClickTest, Presses)
+{
+    const SecondPress& c = GetParam();
+    HWND window = make_window(WS_POPUP | WS_VISIBLE, 50, 50, 200, 200, c.double_clicks);
+    QuorTestClick(100, 100, QUOR_TEST_LEFT);
+    QuorTestAdvanceTime(c.wait);
+    QuorTestClick(100 + c.dx, 100, QUOR_TEST_LEFT);
+    QuorTestClick(100 + c.dx, 100, QUOR_TEST_LEFT);
+    run();
+    std::vector<UINT> presses;
+    for (UINT m : seen_messages(WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, window)) {
+        if (m != WM_LBUTTONUP)
+            presses.push_back(m);
+    }
+    std::vector<UINT> expected { WM_LBUTTONDOWN, c.second, c.third };
+    EXPECT_EQ(presses, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DoubleClickTest,
+    ::testing::Values(
+        // After a double click the next press starts over.
+        SecondPress { "Quick", true, 0, 0, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN },
+        SecondPress { "WithinTheArea", true, 400, 2, WM_LBUTTONDBLCLK, WM_LBUTTONDOWN },
+        SecondPress { "WithoutClassStyle", false, 0, 0, WM_LBUTTONDOWN, WM_LBUTTONDOWN },
+        // A press too late or too far is a first press of its own.
+        SecondPress { "TooLate", true, 600, 0, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK },
+        SecondPress { "TooFar", true, 0, 3, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK }),
+    [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace
