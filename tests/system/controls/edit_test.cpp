@@ -52,6 +52,12 @@ protected:
         run();
     }
 
+    void TearDown() override
+    {
+        if (IsWindow(m_parent))
+            DestroyWindow(m_parent);
+    }
+
     HWND make_edit(DWORD style = ES_AUTOHSCROLL, int width = 200, const char* text = "", int id = 100,
                    int top = kEditTop)
     {
@@ -561,6 +567,7 @@ TEST_F(EditTest, BorderInADialogBecomesTheClientEdge)
         bool edge = (GetWindowLongA(edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0;
         EXPECT_EQ(edge, c.inset == 2);
     }
+    DestroyWindow(dialog);
 }
 
 // The caret shows as soon as the edit has the focus, blinks away on its
