@@ -84,11 +84,15 @@ struct Window {
     bool created = false;              // WM_NCCREATE answered
     bool accepts_files = false;        // DragAcceptFiles
     bool foreign = false;              // another client's window (X11)
+    bool at_bottom = false;            // placed at HWND_BOTTOM: kept below the windows that are not
 
     // Top-level windows only: the backing store the window and its children
     // draw into, the same size as window_rect, and the display's window.
     cairo_surface_t* backing = nullptr;
     display::NativeWindow native = 0;
+    // What was drawn into the backing store and not yet sent to the screen
+    // (window coordinates; null when nothing).
+    cairo_region_t* damage = nullptr;
 
     // Scroll bars of WS_HSCROLL / WS_VSCROLL windows (used by the controls).
     struct ScrollInfo {

@@ -1,0 +1,97 @@
+// Window properties, named by text or by an atom; names compare case-blind.
+#include "kernel/atom_table.h"
+#include "user/window_table.h"
+#include "user/wm_lock.h"
+
+#include <strings.h>
+
+#include <algorithm>
+
+namespace user {
+namespace {
+
+// The property's key: its text, or the atom's text so that a name and its
+// atom find the same property; integer atoms are "#n".
+bool key_of(LPCSTR name, std::string& key)
+{
+    if (!name)
+        return false;
+    if (!IS_INTRESOURCE(name)) {
+        key = name;
+        return true;
+    }
+    ATOM atom = LOWORD(name);
+    if (atom == 0)
+        return false;
+    if (atom >= AtomTable::first_atom) {
+        auto text = AtomTable::global().name_of(atom);
+        if (!text)
+            return false;
+        key = *text;
+        return true;
+    }
+    key = "#" + std::to_string(atom);
+    return true;
+}
+
+std::vector<Property>::iterator find(Window* w, const std::string& key)
+{
+    return std::find_if(w->properties.begin(), w->properties.end(),
+                        [&](const Property& p) { return strcasecmp(p.name.c_str(), key.c_str()) == 0; });
+}
+
+} // namespace
+} // namespace user
+
+using namespace user;
+
+QAPI BOOL SetPropA(HWND window, LPCSTR name, HANDLE data)
+{
+    std::string key;
+    if (!key_of(name, key)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    WmLock lock = lock_wm();
+    Window* w = window_from_handle(window);
+    if (!w) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    auto found = find(w, key);
+    if (found != w->properties.end())
+        found->data = data;
+    else
+        w->properties.push_back({ key, data });
+    return TRUE;
+}
+
+QAPI HANDLE GetPropA(HWND window, LPCSTR name)
+{
+    std::string key;
+    if (!key_of(name, key))
+        return nullptr;
+    WmLock lock = lock_wm();
+    Window* w = window_from_handle(window);
+    if (!w)
+        return nullptr;
+    auto found = find(w, key);
+    return found != w->properties.end() ? found->data : nullptr;
+}
+
+QAPI HANDLE RemovePropA(HWND window, LPCSTR name)
+{
+    std::string key;
+    if (!key_of(name, key))
+        return nullptr;
+    WmLock lock = lock_wm();
+    Window* w = window_from_handle(window);
+    if (!w)
+        return nullptr;
+    auto found = find(w, key);
+    if (found == w->properties.end())
+        return nullptr;
+    HANDLE data = found->data;
+    w->properties.erase(found);
+    return data;
+}
