@@ -3,6 +3,7 @@
 #include "display/headless/headless_backend.h"
 #include "display/headless/us_layout.h"
 #include "user/key_state.h"
+#include "user/message_delivery.h"
 #include "user/thread_queue.h"
 #include "user/window_table.h"
 #include "user/wm_lock.h"
@@ -15,6 +16,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -22,6 +26,7 @@
 namespace {
 
 constexpr auto kIdleBound = std::chrono::seconds(5);
+constexpr auto kSettleBound = std::chrono::milliseconds(500);
 
 display::HeadlessBackend* screen()
 {
@@ -38,25 +43,40 @@ bool button_of(int button, display::Button& out)
     }
 }
 
-// Every thread that may have work: the caller and each window's thread.
-std::set<DWORD> busy_candidates()
+// Every thread that may have work: the caller and each window's thread,
+// with one window of each.
+std::map<DWORD, HWND> busy_candidates()
 {
-    std::set<DWORD> threads { current_thread_id() };
+    std::map<DWORD, HWND> threads { { current_thread_id(), nullptr } };
     user::WmLock lock = user::lock_wm();
     user::WindowTable::the().for_each([&](const user::Window* window) {
-        if (window->thread_id && !window->foreign)
-            threads.insert(window->thread_id);
+        if (window->thread_id && !window->foreign && !window->destroying)
+            threads.emplace(window->thread_id, window->handle);
     });
     return threads;
 }
 
-bool anything_to_do()
+bool anything_to_do(const std::map<DWORD, HWND>& threads)
 {
-    for (DWORD thread : busy_candidates()) {
+    for (const auto& [thread, window] : threads) {
         if (user::queue_has_work(thread))
             return true;
     }
     return false;
+}
+
+// Returns once the window's thread has come back to take its messages,
+// which it does only when it has done with what it was handling. A thread
+// that takes none within the bound is not waited for.
+void wait_until_settled(HWND window)
+{
+    auto reached = std::make_shared<std::promise<void>>();
+    std::future<void> future = reached->get_future();
+    std::thread([window, reached] {
+        user::run_on_window_thread(window, [] { return LRESULT(0); }, 0);
+        reached->set_value();
+    }).detach();
+    future.wait_for(kSettleBound);
 }
 
 void dump(const user::Window* window, int depth, std::string& out)
@@ -214,7 +234,20 @@ QAPI BOOL QuorTestRunUntilIdle(void)
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-        bool busy = quit ? false : anything_to_do();
+        bool busy = false;
+        if (!quit) {
+            std::map<DWORD, HWND> threads = busy_candidates();
+            busy = anything_to_do(threads);
+            if (!busy) {
+                // An empty queue may still belong to a thread in the middle
+                // of a message; what it does there can give work again.
+                for (const auto& [thread, window] : threads) {
+                    if (thread != current_thread_id() && window)
+                        wait_until_settled(window);
+                }
+                busy = anything_to_do(busy_candidates());
+            }
+        }
         if (!busy) {
             if (quit)
                 PostQuitMessage(quit_code);

@@ -1,5 +1,10 @@
 #include "input_fixture.h"
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace {
 
 class MouseTest : public InputTest {};
@@ -53,11 +58,61 @@ TEST_F(MouseTest, PressMoveReleaseReachTheCapturingWindowInOrder)
     // never asked about the cursor either.
     EXPECT_TRUE(seen(WM_SETCURSOR, WM_SETCURSOR, other).empty());
 
+    forget_seen();
     ReleaseCapture();
     EXPECT_EQ(GetCapture(), nullptr);
+    std::vector<Seen> lost = seen(WM_CAPTURECHANGED, WM_CAPTURECHANGED, window);
+    ASSERT_EQ(lost.size(), 1u);
+    EXPECT_EQ(lost[0].lParam, 0);
     QuorTestMouseMove(451, 350);
     run();
     EXPECT_EQ(seen(WM_MOUSEMOVE, WM_MOUSEMOVE, other).size(), 1u);
+}
+
+std::atomic<LPARAM> g_other_press { -1 };
+std::atomic<bool> g_other_done { false };
+
+LRESULT other_thread_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_LBUTTONDOWN) {
+        g_other_press = lParam;
+        // Running until idle waits for this to end.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        g_other_done = true;
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The pointer reaches a window of another thread through that thread's
+// queue; asking it where the point lies does not block either side.
+TEST_F(MouseTest, AnotherThreadsWindowGetsItsInput)
+{
+    WNDCLASSA wc {};
+    wc.lpfnWndProc = other_thread_proc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "OtherThreadWClass";
+    ASSERT_NE(RegisterClassA(&wc), 0);
+    std::promise<DWORD> started;
+    std::thread other([&] {
+        CreateWindowExA(0, "OtherThreadWClass", "", WS_POPUP | WS_VISIBLE, 300, 300, 100, 100,
+                        nullptr, nullptr, nullptr, nullptr);
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        started.set_value(GetCurrentThreadId());
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+            DispatchMessageA(&msg);
+    });
+    DWORD thread = started.get_future().get();
+
+    QuorTestClick(350, 320, QUOR_TEST_LEFT);
+    run();
+    EXPECT_TRUE(g_other_done);
+    EXPECT_EQ(g_other_press, point_param(50, 20));
+    EXPECT_EQ(WindowFromPoint(POINT { 350, 320 }), WindowFromPoint(POINT { 399, 399 }));
+
+    PostThreadMessageA(thread, WM_QUIT, 0, 0);
+    other.join();
 }
 
 TEST_F(MouseTest, CursorIsSetBeforeEachMouseMessage)
