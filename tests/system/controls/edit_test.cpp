@@ -412,12 +412,52 @@ TEST_F(EditTest, ReadOnlyAndPasswordEditsKeepTheirText)
     EXPECT_EQ(text_of(secret), "pwfixed");
 }
 
-TEST_F(EditTest, NumberEditTakesDigitsOnly)
+TEST_F(EditTest, StylesFilterWhatIsTyped)
 {
-    HWND edit = focused_edit(ES_AUTOHSCROLL | ES_NUMBER);
-    QuorTestType("1a2-3");
-    run();
-    EXPECT_EQ(text_of(edit), "123");
+    struct Case {
+        DWORD style;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        { ES_NUMBER, "1a2-3", "123" },
+        { ES_UPPERCASE, "aBc1", "ABC1" },
+        { ES_LOWERCASE, "aBc1", "abc1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        HWND edit = focused_edit(ES_AUTOHSCROLL | c.style);
+        QuorTestType(c.typed);
+        run();
+        EXPECT_EQ(text_of(edit), c.kept);
+        DestroyWindow(edit);
+    }
+}
+
+// A short text sits at the left, the right or the middle of the box.
+TEST_F(EditTest, AlignmentStylesPlaceAShortText)
+{
+    struct Case {
+        DWORD style;
+        int from_left, from_right;  // pixels between the text and the box's sides
+    };
+    std::vector<int> lefts;
+    for (DWORD style : { DWORD(ES_LEFT), DWORD(ES_CENTER), DWORD(ES_RIGHT) }) {
+        HWND edit = make_edit(style, 200, "short");
+        RECT client;
+        GetClientRect(edit, &client);
+        int left = GET_X_LPARAM(SendMessageA(edit, EM_POSFROMCHAR, 0, 0));
+        int right = GET_X_LPARAM(SendMessageA(edit, EM_POSFROMCHAR, 5, 0));
+        lefts.push_back(left);
+        if (style == ES_LEFT)
+            EXPECT_LE(left, 3);
+        else if (style == ES_RIGHT)
+            EXPECT_GE(right, client.right - 4);
+        else
+            EXPECT_LE(std::abs((left - client.left) - (client.right - right)), 4);
+        DestroyWindow(edit);
+    }
+    EXPECT_LT(lefts[0], lefts[1]);
+    EXPECT_LT(lefts[1], lefts[2]);
 }
 
 TEST_F(EditTest, TextScrollsToKeepTheCaretInView)
