@@ -1,9 +1,15 @@
 #include "shellapi/desktop_icons.h"
 
-#include <gio/gio.h>
+#include <glib.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <dirent.h>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <sys/stat.h>
 #include <vector>
 
@@ -89,6 +95,123 @@ std::vector<std::string> pixmap_directories()
     return directories;
 }
 
+// An application entry: the program its Exec line starts and its Icon.
+struct ApplicationEntry {
+    std::string program;
+    std::string icon;
+};
+
+std::optional<ApplicationEntry> read_application_entry(const std::string& path)
+{
+    GKeyFile* file = g_key_file_new();
+    std::optional<ApplicationEntry> entry;
+    const char* group = G_KEY_FILE_DESKTOP_GROUP;
+    if (g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, nullptr) &&
+        text_of(g_key_file_get_string(file, group, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr)) == "Application" &&
+        !g_key_file_get_boolean(file, group, G_KEY_FILE_DESKTOP_KEY_HIDDEN, nullptr)) {
+        GText exec(g_key_file_get_string(file, group, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr));
+        entry = ApplicationEntry{exec_program(exec.get()),
+                                 text_of(g_key_file_get_string(file, group, G_KEY_FILE_DESKTOP_KEY_ICON, nullptr))};
+    }
+    g_key_file_free(file);
+    return entry;
+}
+
+struct EntryFile {
+    std::string id; // its path below the applications directory, '/' made '-'
+    std::string path;
+    std::string stamp; // time and size
+};
+
+void list_entries(const std::string& dir, const std::string& prefix, int depth, std::vector<EntryFile>& out)
+{
+    DIR* listing = opendir(dir.c_str());
+    if (!listing)
+        return;
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(listing)) {
+        if (entry->d_name[0] != '.')
+            names.emplace_back(entry->d_name);
+    }
+    closedir(listing);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        std::string path = dir + "/" + name;
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            if (depth > 0)
+                list_entries(path, prefix + name + "-", depth - 1, out);
+        } else if (name.ends_with(".desktop")) {
+            out.push_back({prefix + name, path,
+                           std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) +
+                               ":" + std::to_string(info.st_size)});
+        }
+    }
+}
+
+// Every application entry file, the user's directory first; an entry of the
+// same id further on is hidden by the first.
+std::vector<EntryFile> application_entries()
+{
+    std::vector<std::string> directories = {std::string(g_get_user_data_dir()) + "/applications"};
+    for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir)
+        directories.push_back(std::string(*dir) + "/applications");
+    std::vector<EntryFile> files;
+    for (const std::string& dir : directories)
+        list_entries(dir, "", 2, files);
+    return files;
+}
+
+// Which program each application entry starts, and its icon. Reading every
+// entry takes milliseconds, and each floater of a program asks again; the
+// entries' names, times and sizes tell when to read them again.
+class ProgramIcons {
+public:
+    static ProgramIcons& the()
+    {
+        static ProgramIcons* icons = new ProgramIcons;
+        return *icons;
+    }
+
+    std::string icon_of(const std::string& program)
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<EntryFile> files = application_entries();
+        std::string state;
+        for (const EntryFile& file : files)
+            state += file.path + '\n' + file.stamp + '\n';
+        if (!m_built || state != m_state) {
+            rebuild(files);
+            m_state = std::move(state);
+            m_built = true;
+        }
+        auto found = m_icons.find(program);
+        return found == m_icons.end() ? std::string() : found->second;
+    }
+
+private:
+    void rebuild(const std::vector<EntryFile>& files)
+    {
+        m_icons.clear();
+        std::unordered_set<std::string> seen;
+        for (const EntryFile& file : files) {
+            if (!seen.insert(file.id).second)
+                continue;
+            std::optional<ApplicationEntry> entry = read_application_entry(file.path);
+            // The first entry for a program gives its icon.
+            if (entry && !entry->program.empty() && !m_icons.count(entry->program))
+                m_icons.emplace(entry->program, entry->icon);
+        }
+    }
+
+    std::mutex m_mutex;
+    bool m_built = false;
+    std::string m_state;
+    std::unordered_map<std::string, std::string> m_icons;
+};
+
 } // namespace
 
 std::string desktop_file_icon(const std::string& path)
@@ -103,23 +226,7 @@ std::string desktop_file_icon(const std::string& path)
 
 std::string program_icon_name(const std::string& program)
 {
-    std::string icon;
-    GList* all = g_app_info_get_all();
-    for (GList* item = all; item && icon.empty(); item = item->next) {
-        auto* info = G_APP_INFO(item->data);
-        if (exec_program(g_app_info_get_commandline(info)) != program)
-            continue;
-        GIcon* found = g_app_info_get_icon(info);
-        if (found && G_IS_THEMED_ICON(found)) {
-            const gchar* const* names = g_themed_icon_get_names(G_THEMED_ICON(found));
-            if (names && names[0])
-                icon = names[0];
-        } else if (found && G_IS_FILE_ICON(found)) {
-            icon = text_of(g_icon_to_string(found)); // the file's path
-        }
-    }
-    g_list_free_full(all, g_object_unref);
-    return icon;
+    return ProgramIcons::the().icon_of(program);
 }
 
 std::string icon_image_file(const std::string& icon)

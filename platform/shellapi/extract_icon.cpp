@@ -42,7 +42,6 @@ public:
     OpenFile& operator=(const OpenFile&) = delete;
 
     bool is_open() const { return m_fd >= 0; }
-    int descriptor() const { return m_fd; }
 
     size_t read_at(uint64_t offset, size_t length, uint8_t* out) const
     {
@@ -99,6 +98,7 @@ gdi::SurfacePtr decode_entries(const std::vector<shellapi::IconEntry>& entries)
     return best ? shellapi::decode_icon_image(best->data) : nullptr;
 }
 
+// The image of a PNG, XPM or icon file (its best image).
 gdi::SurfacePtr read_image_file(const std::string& path)
 {
     OpenFile file(path);
@@ -106,8 +106,10 @@ gdi::SurfacePtr read_image_file(const std::string& path)
     if (!file.is_open() || stat(path.c_str(), &info) != 0 || info.st_size > kMaxWholeFile)
         return nullptr;
     std::vector<uint8_t> bytes = file.read(0, size_t(info.st_size));
-    if (gdi::SurfacePtr png = shellapi::decode_png(bytes))
-        return png;
+    if (shellapi::looks_like_png(bytes))
+        return shellapi::decode_png(bytes);
+    if (shellapi::looks_like_ico(bytes))
+        return decode_entries(shellapi::read_ico_entries(bytes));
     std::optional<gdi::XpmImage> xpm =
         gdi::read_xpm_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return xpm ? std::move(xpm->surface) : nullptr;
@@ -144,7 +146,7 @@ public:
     Kind kind() const { return m_kind; }
     size_t count() const { return m_count; }
 
-    gdi::SurfacePtr image(size_t index) const
+    gdi::SurfacePtr image(size_t index)
     {
         if (index >= m_count)
             return nullptr;
@@ -156,7 +158,7 @@ public:
         case Format::Pe:
             return decode_entries(m_pe->group(index));
         case Format::Single:
-            return read_image_file(m_image_file);
+            return std::move(m_single);
         case Format::None:
             break;
         }
@@ -173,10 +175,12 @@ private:
 
     Kind classify()
     {
-        OpenFile file(m_path);
         struct stat info;
-        if (!file.is_open() || fstat(file.descriptor(), &info) != 0 || !S_ISREG(info.st_mode))
+        if (stat(m_path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
             return Kind::NoIcons;
+        OpenFile file(m_path);
+        if (!file.is_open())
+            return Kind::Icons;
         std::vector<uint8_t> start = file.read(0, 64);
         if (shellapi::looks_like_ico(start)) {
             if (info.st_size <= kMaxWholeFile)
@@ -208,8 +212,9 @@ private:
     Kind single(const std::string& image_file)
     {
         m_format = Format::Single;
-        m_image_file = image_file;
-        m_count = !image_file.empty() && read_image_file(image_file) ? 1 : 0;
+        if (!image_file.empty())
+            m_single = read_image_file(image_file);
+        m_count = m_single ? 1 : 0;
         return Kind::Icons;
     }
 
@@ -229,7 +234,7 @@ private:
     size_t m_count = 0;
     std::vector<uint8_t> m_bytes;
     std::optional<shellapi::PeIcons> m_pe;
-    std::string m_image_file;
+    gdi::SurfacePtr m_single;
 };
 
 // A bare program name that is no file here is looked for on PATH, so that a

@@ -298,6 +298,12 @@ TEST_F(DesktopIcons, DesktopFileShowsItsIcon)
     ASSERT_FALSE(pixels.empty());
     EXPECT_EQ(pixels.at(20, 20), colorref(kBlue));
 
+    std::string ico = write("picture.ico", ico_file({{32, 32, 32, dib_image(32, 32, 32, solid(kBlue))}}));
+    m_dir.write("ico.desktop", "[Desktop Entry]\nType=Application\nName=E\nExec=e\nIcon=" + ico + "\n");
+    pixels = extract(m_dir.file("ico.desktop"), 0);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(pixels.at(5, 5), colorref(kBlue));
+
     m_dir.write("none.desktop", "[Desktop Entry]\nType=Application\nName=D\nExec=d\nIcon=no-such-icon\n");
     EXPECT_EQ(count_of(m_dir.file("none.desktop")), 0u);
     EXPECT_EQ(ExtractIconA(nullptr, m_dir.file("none.desktop").c_str(), 0), nullptr);
@@ -308,6 +314,8 @@ TEST_F(DesktopIcons, ProgramShowsTheIconOfTheEntryThatStartsIt)
     std::string tool = program("quorvel-test-tool");
     std::string other = program("quorvel-other-tool");
     write("home/icons/hicolor/48x48/apps/tool-icon.png", png_image(48, 48, solid(kGreen)));
+    EXPECT_EQ(count_of(tool), 0u);
+    // An entry added later is seen.
     m_dir.write("home/applications/tool.desktop",
                 "[Desktop Entry]\nType=Application\nName=Tool\nExec=env LANG=C " + tool + " %U\nIcon=tool-icon\n");
 
