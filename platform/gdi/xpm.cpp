@@ -80,7 +80,7 @@ constexpr NamedColour kNamedColours[] = {
     {"darkred", 0x8B0000},    {"darkgreen", 0x006400}, {"darkblue", 0x00008B},
     {"darkcyan", 0x008B8B},   {"darkmagenta", 0x8B008B}, {"orange", 0xFFA500},
     {"brown", 0xA52A2A},      {"maroon", 0xB03060},    {"purple", 0xA020F0},
-    {"pink", 0xFFC0CB},       {"gold", 0xFFD700},      {"darkyellow", 0x808000},
+    {"pink", 0xFFC0CB},       {"gold", 0xFFD700},
 };
 
 std::optional<int> hex_digit(char c)

@@ -197,7 +197,7 @@ private:
             return Kind::Icons;
         }
         std::string_view text(reinterpret_cast<const char*>(start.data()), start.size());
-        if (shellapi::looks_like_png(start) || gdi::is_xpm_text(text))
+        if (shellapi::looks_like_png(start) || gdi::is_xpm_text(text) || has_extension(m_path, ".xpm"))
             return single(m_path);
         if (has_extension(m_path, ".desktop"))
             return single(shellapi::icon_image_file(shellapi::desktop_file_icon(m_path)));

@@ -37,13 +37,14 @@ struct DirectoryEntry {
 
 // The entries of a resource directory (named ones first, then numbered, as
 // the table lists them); empty when it runs outside the section.
-std::vector<DirectoryEntry> directory_entries(std::span<const uint8_t> bytes, size_t offset)
+std::vector<DirectoryEntry> directory_entries(std::span<const uint8_t> bytes, size_t offset,
+                                              size_t limit = kMaxDirectoryEntries)
 {
     std::vector<DirectoryEntry> entries;
     LeBytes section(bytes);
     size_t named = section.u16(offset + 12);
     size_t numbered = section.u16(offset + 14);
-    size_t count = std::min(named + numbered, kMaxDirectoryEntries);
+    size_t count = std::min(named + numbered, limit);
     if (!section.ok() || !section.has(offset + 16, count * 8))
         return entries;
     for (size_t i = 0; i < count; ++i)
@@ -124,7 +125,7 @@ std::optional<PeIcons> PeIcons::read(const ReadAt& read)
         for (const DirectoryEntry& name : directory_entries(section, type.target & ~kSubdirectory)) {
             if (!(name.target & kSubdirectory))
                 continue;
-            std::vector<DirectoryEntry> languages = directory_entries(section, name.target & ~kSubdirectory);
+            std::vector<DirectoryEntry> languages = directory_entries(section, name.target & ~kSubdirectory, 1);
             if (languages.empty() || (languages[0].target & kSubdirectory))
                 continue;
             LeBytes data_entry(section);
