@@ -5,6 +5,7 @@
 #include "user/nonclient_layout.h"
 #include "user/nonclient_paint.h"
 #include "user/wm_lock.h"
+#include "controls/scrollbar_window.h"
 
 namespace user::nc {
 
@@ -105,6 +106,10 @@ LRESULT button_down(Window* window, WPARAM hit, POINT screen)
         break;
     case HTSYSMENU:
         SendMessageA(handle, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, where);
+        break;
+    case HTHSCROLL:
+    case HTVSCROLL:
+        controls::track_window_scroll_bar(handle, hit, screen);
         break;
     default:
         break;

@@ -6,6 +6,7 @@
 #include "user/nonclient_layout.h"
 #include "user/nonclient_paint.h"
 #include "user/wm_lock.h"
+#include "controls/scrollbar_window.h"
 #include "kernel/thread_identity.h"
 
 #include <windows.h>
@@ -257,6 +258,7 @@ void paint(Window* window)
     draw_caption(dc, layout, s);
     draw_edges(dc, layout, s.ex_style);
     draw_scroll_room(dc, layout);
+    controls::paint_window_scroll_bars(s.handle, dc);
     ReleaseDC(s.handle, dc);
 }
 

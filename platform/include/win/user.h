@@ -671,3 +671,69 @@ typedef struct tagCWPSTRUCT {
 QAPI HHOOK SetWindowsHookExA(int type, HOOKPROC proc, HINSTANCE module, DWORD threadId);
 QAPI BOOL UnhookWindowsHookEx(HHOOK hook);
 QAPI LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+
+// --- Scroll bars --------------------------------------------------------
+// Which bar: a window's own (WS_HSCROLL, WS_VSCROLL), or a "ScrollBar" control.
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_BOTH 3
+
+// The scroll codes of WM_HSCROLL and WM_VSCROLL (the low word of wParam;
+// the high word holds the position with SB_THUMBTRACK and SB_THUMBPOSITION).
+#define SB_LINEUP 0
+#define SB_LINELEFT 0
+#define SB_LINEDOWN 1
+#define SB_LINERIGHT 1
+#define SB_PAGEUP 2
+#define SB_PAGELEFT 2
+#define SB_PAGEDOWN 3
+#define SB_PAGERIGHT 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_LEFT 6
+#define SB_BOTTOM 7
+#define SB_RIGHT 7
+#define SB_ENDSCROLL 8
+
+#define SIF_RANGE 0x0001
+#define SIF_PAGE 0x0002
+#define SIF_POS 0x0004
+#define SIF_DISABLENOSCROLL 0x0008
+#define SIF_TRACKPOS 0x0010
+#define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
+
+typedef struct tagSCROLLINFO {
+    UINT cbSize;
+    UINT fMask;
+    int nMin;
+    int nMax;
+    UINT nPage;
+    int nPos;
+    int nTrackPos;
+} SCROLLINFO, *LPSCROLLINFO;
+typedef const SCROLLINFO* LPCSCROLLINFO;
+
+// EnableScrollBar: which arrows to disable.
+#define ESB_ENABLE_BOTH 0x0000
+#define ESB_DISABLE_BOTH 0x0003
+#define ESB_DISABLE_LEFT 0x0001
+#define ESB_DISABLE_RIGHT 0x0002
+#define ESB_DISABLE_UP 0x0001
+#define ESB_DISABLE_DOWN 0x0002
+#define ESB_DISABLE_LTUP ESB_DISABLE_LEFT
+#define ESB_DISABLE_RTDN ESB_DISABLE_RIGHT
+
+// The position is kept within the range (less the page but one); SetScrollPos
+// answers the previous position, SetScrollInfo the new one.
+// A window's own bar disappears when its range is empty or fits in the page,
+// and comes back when it no longer does (SIF_DISABLENOSCROLL disables it instead).
+QAPI int SetScrollPos(HWND window, int bar, int pos, BOOL redraw);
+QAPI int GetScrollPos(HWND window, int bar);
+QAPI BOOL SetScrollRange(HWND window, int bar, int minPos, int maxPos, BOOL redraw);
+QAPI BOOL GetScrollRange(HWND window, int bar, LPINT minPos, LPINT maxPos);
+QAPI int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
+QAPI BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
+QAPI BOOL ShowScrollBar(HWND window, int bar, BOOL show);
+QAPI BOOL EnableScrollBar(HWND window, UINT bar, UINT arrows);
