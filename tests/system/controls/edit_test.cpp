@@ -165,6 +165,15 @@ TEST_F(EditTest, TypedTextIsTheWindowTextAndEachChangeIsNotified)
     char small[6] {};
     EXPECT_EQ(SendMessageA(edit, WM_GETTEXT, sizeof small, LPARAM(small)), 5);
     EXPECT_STREQ(small, "Hello");
+
+    // The line messages: the size in the buffer's first word, no terminator.
+    char line[8] = { 4, 0, 'x', 'x', 'x', 'x', 'x', 0 };
+    EXPECT_EQ(SendMessageA(edit, EM_GETLINE, 0, LPARAM(line)), 4);
+    EXPECT_STREQ(line, "Hellxxx");
+    EXPECT_EQ(SendMessageA(edit, EM_LINELENGTH, 3, 0), 15);
+    SendMessageA(edit, EM_SETSEL, 0, 5);
+    EXPECT_EQ(SendMessageA(edit, EM_LINELENGTH, WPARAM(-1), 0), 10);
+    EXPECT_EQ(SendMessageA(edit, EM_LINELENGTH, 16, 0), 0);
 }
 
 TEST_F(EditTest, DeletingPastEitherEndChangesNothing)
