@@ -111,7 +111,10 @@ bool apply(Window* window, HWND insert_after)
             return false;
         if (std::find(group.begin(), group.end(), after) != group.end())
             return false;
-        window->at_bottom = after->at_bottom;
+        // Only HWND_BOTTOM makes a bottom window; placed among other
+        // windows, a bottom window keeps that only among bottom ones.
+        if (!after->at_bottom)
+            window->at_bottom = false;
     }
 
     for (Window* w : group)
