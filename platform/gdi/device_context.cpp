@@ -61,15 +61,9 @@ DeviceContext::~DeviceContext()
 
 bool DeviceContext::is_monochrome() const { return m_memory && m_state.bitmap->is_monochrome(); }
 
-int DeviceContext::target_width() const
-{
-    return m_memory ? m_state.bitmap->width() : int(surface_size(m_target).cx);
-}
+int DeviceContext::target_width() const { return int(m_target_size.cx); }
 
-int DeviceContext::target_height() const
-{
-    return m_memory ? m_state.bitmap->height() : int(surface_size(m_target).cy);
-}
+int DeviceContext::target_height() const { return int(m_target_size.cy); }
 
 void DeviceContext::retain(const DcState& state)
 {
@@ -151,6 +145,7 @@ void DeviceContext::set_target(cairo_surface_t* target)
     if (m_target)
         cairo_surface_destroy(m_target);
     m_target = target;
+    m_target_size = surface_size(target);
     m_cairo = cairo_create(target);
 }
 

@@ -86,6 +86,7 @@ private:
 
     bool m_memory;
     cairo_surface_t* m_target = nullptr;
+    SIZE m_target_size{};
     cairo_t* m_cairo = nullptr;
     POINT m_origin{};
     Region m_base_clip;  // surface DCs: the clip given by the window system
