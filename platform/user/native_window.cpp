@@ -112,6 +112,12 @@ void sync_title(Window* top)
         backend->set_title(top->native, top->text.c_str());
 }
 
+void sync_accepts_files(Window* top)
+{
+    if (display::Backend* backend = the_backend(); backend && top->native)
+        backend->set_accepts_files(top->native, top->accepts_files);
+}
+
 void restack()
 {
     display::Backend* backend = the_backend();

@@ -16,6 +16,7 @@ void destroy(Window* top);
 void sync_rect(Window* top);
 void sync_visible(Window* top);
 void sync_title(Window* top);
+void sync_accepts_files(Window* top);
 // The stacking order of every top-level window.
 void restack();
 

@@ -146,14 +146,11 @@ void invalidate_whole(Window* w)
     }
 }
 
-void expose_parent_area(Window* child, const RECT& rect)
+namespace {
+
+void expose_siblings(Window* child, const RECT& rect)
 {
-    Window* parent = child->parent;
-    if (!parent || !parent->parent)
-        return;
-    // `rect` is in the parent's client coordinates already.
-    invalidate_window(parent, &rect, true, false);
-    for (Window* sibling : parent->children) {
+    for (Window* sibling : child->parent->children) {
         if (sibling == child || !sibling->visible)
             continue;
         RECT overlap;
@@ -165,6 +162,24 @@ void expose_parent_area(Window* child, const RECT& rect)
         if (has_frame(sibling))
             sibling->frame_pending = true;
     }
+}
+
+} // namespace
+
+void expose_parent_area(Window* child, const RECT& rect)
+{
+    Window* parent = child->parent;
+    if (!parent || !parent->parent)
+        return;
+    // `rect` is in the parent's client coordinates already.
+    invalidate_window(parent, &rect, true, false);
+    expose_siblings(child, rect);
+}
+
+void expose_overlapping_siblings(Window* child)
+{
+    if (child->parent && child->parent->parent)
+        expose_siblings(child, child->window_rect);
 }
 
 void validate_window(Window* w, const RECT* rect)

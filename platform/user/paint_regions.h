@@ -14,6 +14,9 @@ void invalidate_whole(Window* w);
 // The area a child uncovered (`rect`, its old place in its parent's
 // client coordinates): the parent and the siblings now seen there repaint.
 void expose_parent_area(Window* child, const RECT& rect);
+// A child changed places among its siblings: where it overlaps them, the
+// ones now above it show parts that it covered.
+void expose_overlapping_siblings(Window* child);
 void validate_window(Window* w, const RECT* rect);
 void forget_paint_state(Window* w);
 

@@ -105,7 +105,11 @@ LONG_PTR set_long(HWND window, int index, size_t size, LONG_PTR value)
     case GWL_EXSTYLE:
         old = LONG(w->ex_style);
         w->ex_style = DWORD(value);
-        w->accepts_files = (w->ex_style & WS_EX_ACCEPTFILES) != 0;
+        if (w->accepts_files != ((w->ex_style & WS_EX_ACCEPTFILES) != 0)) {
+            w->accepts_files = !w->accepts_files;
+            if (w->is_top_level())
+                native::sync_accepts_files(w);
+        }
         return old;
     case GWLP_WNDPROC:
         if (!value) {

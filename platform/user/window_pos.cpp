@@ -208,6 +208,8 @@ BOOL set_window_pos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, 
                 expose_parent_area(w, old_rect);
             if (now_visible && (shown || sized || (flags & SWP_FRAMECHANGED) || (child && (moved || restacked))))
                 invalidate_whole(w);
+            if (now_visible && child && restacked)
+                expose_overlapping_siblings(w);
         } else if (now_visible && shown) {
             w->frame_pending = has_frame(w);
         }

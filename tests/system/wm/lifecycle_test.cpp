@@ -154,6 +154,14 @@ TEST_F(Lifecycle, ParentsAndOwners)
     EXPECT_EQ(make(WS_CHILD, { 0, 0, 1, 1 }, nullptr), nullptr);
     EXPECT_EQ(GetLastError(), 1406u);
 
+    // A child moves to another parent.
+    HWND other_top = make(WS_POPUP, { 0, 0, 100, 100 });
+    EXPECT_EQ(SetParent(child, other_top), top);
+    EXPECT_EQ(GetParent(child), other_top);
+    EXPECT_FALSE(IsChild(top, child));
+    EXPECT_EQ(GetWindow(other_top, GW_CHILD), child);
+    EXPECT_EQ(SetParent(other_top, child), nullptr);  // not below its own child
+
     // Overlapped windows always have a caption.
     EXPECT_EQ(GetWindowLongA(make(WS_OVERLAPPED, { 0, 0, 100, 100 }), GWL_STYLE) & WS_CAPTION, WS_CAPTION);
 }

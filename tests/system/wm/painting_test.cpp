@@ -174,6 +174,12 @@ TEST_F(Painting, ChildrenAndSiblingsClip)
     pump();
     EXPECT_EQ(paints_of(child), 1);
 
+    // Lowered below its sibling, a child lets the sibling show what it covered.
+    SetWindowPos(above, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    pump();
+    EXPECT_EQ(QuorTestGetPixel(70, 70), blue);
+    EXPECT_EQ(QuorTestGetPixel(110, 110), white);
+
     // What a hidden child uncovers is painted by the parent and the sibling under it.
     fills().painted.clear();
     ShowWindow(above, SW_HIDE);
