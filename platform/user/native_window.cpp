@@ -65,6 +65,8 @@ void create(Window* top)
         info.accepts_files = top->accepts_files;
         top->native = backend->create_window(info);
     }
+    if (top->backing)
+        cairo_surface_destroy(top->backing);
     top->backing = make_backing(backend, top);
     restack();
 }
@@ -81,11 +83,14 @@ void destroy(Window* top)
 
 void sync_rect(Window* top)
 {
+    // A window still being created gets its backing store with its native window.
+    if (!top->backing)
+        return;
     display::Backend* backend = the_backend();
     if (backend && top->native)
         backend->set_rect(top->native, top->window_rect);
     SIZE size = size_of(top->window_rect);
-    if (top->backing && cairo_image_surface_get_width(top->backing) == size.cx
+    if (cairo_image_surface_get_width(top->backing) == size.cx
         && cairo_image_surface_get_height(top->backing) == size.cy)
         return;
     cairo_surface_t* old = top->backing;
