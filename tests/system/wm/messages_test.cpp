@@ -65,6 +65,25 @@ TEST_F(Messages, RetrievalOrder)
     EXPECT_EQ(seen, expected);
 }
 
+TEST_F(Messages, SentMessagesComeBeforePostedOnes)
+{
+    HWND w = make_popup({ 0, 0, 10, 10 });
+    pump();
+    OtherApp other;
+    PostMessageA(w, WM_USER + 20, 0, 0);
+    std::atomic<bool> answered { false };
+    other.post([&] {
+        SendMessageA(w, WM_USER + 21, 0, 0);
+        answered = true;
+    });
+    Sleep(50);  // the send is waiting in our queue by now
+    MessageLog::clear();
+    EXPECT_EQ(drain(), (std::vector<UINT> { WM_USER + 20 }));
+    EXPECT_EQ(MessageLog::of(w, { WM_USER + 20, WM_USER + 21 }), (std::vector<UINT> { WM_USER + 21, WM_USER + 20 }));
+    while (!answered.load())
+        Sleep(1);
+}
+
 TEST_F(Messages, PeekFilters)
 {
     HWND a = make_popup({ 0, 0, 10, 10 });
