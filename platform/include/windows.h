@@ -8,4 +8,5 @@
 #include "win/gdi.h"
 #include "win/resources.h"
 #include "win/controls.h"
+#include "win/menus.h"
 #include "win/shellapi.h"

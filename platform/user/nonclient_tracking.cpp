@@ -3,6 +3,7 @@
 // messages, timers and paints of every window go on while the user drags.
 #include "user/nonclient.h"
 #include "user/input_messages.h"
+#include "user/menu_window.h"
 #include "user/nonclient_layout.h"
 #include "user/wm_lock.h"
 
@@ -230,8 +231,11 @@ LRESULT sys_command(Window* window, WPARAM command, LPARAM lParam)
     case SC_RESTORE:
         ShowWindow(handle, SW_RESTORE);
         return 0;
+    case SC_MOUSEMENU:
+    case SC_KEYMENU:
+        menus::open_window_menu(handle, command, lParam);
+        return 0;
     default:
-        // The window menu (SC_MOUSEMENU, SC_KEYMENU) and the rest.
         return 0;
     }
 }
