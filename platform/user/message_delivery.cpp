@@ -22,9 +22,24 @@ void finish(SentMessage& sent, LRESULT result)
         sent.sender->signal();
 }
 
+// A receiver that sits in GetMessageA answers within microseconds; watching
+// for that a moment costs less than falling asleep and being woken.
+void watch_briefly(const SentMessage& sent, WmLock& lock)
+{
+    lock.unlock();
+    auto until = Clock::now() + std::chrono::microseconds(50);
+    while (!sent.done.load(std::memory_order_acquire) && Clock::now() < until) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+    lock.lock();
+}
+
 // Waits for `sent` to be answered, answering what is sent to this thread meanwhile.
 LRESULT wait_for_answer(ThreadQueue& mine, const std::shared_ptr<SentMessage>& sent, WmLock& lock)
 {
+    watch_briefly(*sent, lock);
     while (!sent->done) {
         if (receive_one_sent(mine, lock))
             continue;

@@ -7,6 +7,7 @@
 #include "user/window.h"
 #include "user/wm_lock.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -28,7 +29,7 @@ struct SentMessage {
     std::function<LRESULT()> task;
     std::shared_ptr<ThreadQueue> sender;
     LRESULT result = 0;
-    bool done = false;
+    std::atomic<bool> done { false };  // set with the lock held, after result
 };
 
 struct QueuedMessage {
