@@ -9,4 +9,5 @@
 #include "win/resources.h"
 #include "win/controls.h"
 #include "win/menus.h"
+#include "win/dialogs.h"
 #include "win/shellapi.h"
