@@ -54,12 +54,20 @@ protected:
         g_offered = nullptr;
         g_commands.clear();
     }
+    void TearDown() override
+    {
+        for (HWND window : m_windows)
+            DestroyWindow(window);
+        DialogTest::TearDown();
+    }
     HWND open()
     {
         HWND dialog = CreateDialogIndirectParamA(nullptr, &kTemplate, nullptr, focus_proc, 0);
         EXPECT_NE(dialog, nullptr);
+        m_windows.push_back(dialog);
         return dialog;
     }
+    std::vector<HWND> m_windows;
     // The program's loop for a modeless dialog.
     static void drain(HWND dialog)
     {
@@ -127,6 +135,7 @@ TEST_F(DialogFocusTest, FocusComesBackAfterAnotherWindowWasActive)
     SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(apply), TRUE);
     HWND other = CreateWindowExA(0, "Edit", "", WS_POPUP | WS_BORDER | WS_VISIBLE, 300, 300, 100, 20, nullptr,
                                  nullptr, nullptr, nullptr);
+    m_windows.push_back(other);
     SetActiveWindow(other);
     SetFocus(other);
     ASSERT_EQ(GetFocus(), other);

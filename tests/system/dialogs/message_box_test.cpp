@@ -142,6 +142,7 @@ TEST_F(MessageBoxTest, OwnerIsDisabledWhileItShows)
     EXPECT_EQ(result(), IDOK);
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(GetForegroundWindow(), owner);
+    app().run([&] { DestroyWindow(owner); });
 }
 
 TEST_F(MessageBoxTest, BadOwnerFails)

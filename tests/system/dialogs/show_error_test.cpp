@@ -85,6 +85,7 @@ TEST_P(ShowErrorOwner, OwnedByTheFocusUnlessItIsTheDesktopSurface)
     press(VK_RETURN);
     EXPECT_TRUE(finished());
     EXPECT_TRUE(IsWindowEnabled(window));
+    app().run([&] { DestroyWindow(window); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Owners, ShowErrorOwner,
