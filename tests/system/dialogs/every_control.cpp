@@ -63,7 +63,7 @@ const QUOR_DLGITEM kItems[] = {
     { "Static", "&Folders:", IDC_STATIC, SS_LEFT, 0, 102, 42, 48, 8 },
     { "ListBox", "", kFolders, LBS_NOTIFY | WS_BORDER | WS_VSCROLL | kTab, 0, 102, 52, 80, 42 },
     { "Static", "T&ype:", IDC_STATIC, SS_LEFT, 0, 6, 80, 40, 8 },
-    { "ComboBox", "", kTypes, CBS_DROPDOWNLIST | kTab, 0, 6, 90, 90, 60 },
+    { "ComboBox", "", kTypes, CBS_DROPDOWNLIST | WS_VSCROLL | kTab, 0, 6, 90, 90, 60 },
     { "Static", "&Zoom:", IDC_STATIC, SS_LEFT, 0, 6, 108, 40, 8 },
     { "ScrollBar", "", kZoom, SBS_HORZ | kTab, 0, 6, 118, 90, 10 },
     { "Static", "PageIcon", kPicture, SS_ICON, 0, 102, 104, 0, 0 },
