@@ -19,6 +19,7 @@ namespace controls {
 namespace combo_list {
 constexpr WORD kChosen = 0x7F01;     // an item was clicked
 constexpr WORD kDismissed = 0x7F02;  // a click outside it, or the mouse taken away
+constexpr WORD kReleased = 0x7F03;   // the button came up anywhere but on an item
 } // namespace combo_list
 
 class ListBoxControl {

@@ -138,6 +138,8 @@ void ListBoxControl::button_up(POINT point)
         GetClientRect(m_window, &client);
         if (PtInRect(&client, point) && index_at(point.y) >= 0)
             notify(combo_list::kChosen);
+        else
+            notify(combo_list::kReleased);
         return;
     }
     if (m_tracking)

@@ -177,4 +177,9 @@ void paint(HDC dc, const Geometry& g, const State& state, const Look& look)
     }
 }
 
+void paint_down_arrow(HDC dc, const RECT& box, bool pressed, bool disabled)
+{
+    draw_arrow(dc, box, Direction::Down, pressed, disabled);
+}
+
 } // namespace controls::scroll

@@ -15,4 +15,8 @@ struct Look {
 // Draws the whole bar of `geometry` into `dc` (in the geometry's coordinates).
 void paint(HDC dc, const Geometry& geometry, const State& state, const Look& look);
 
+// One arrow button pointing down, as a vertical bar's lower arrow: the
+// button of a drop-down combo box.
+void paint_down_arrow(HDC dc, const RECT& box, bool pressed, bool disabled);
+
 } // namespace controls::scroll
