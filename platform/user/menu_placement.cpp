@@ -35,7 +35,9 @@ Anchor window_menu_anchor(HWND window)
     nc::Layout layout = nc::layout_for(style, ex_style, rect.right - rect.left, rect.bottom - rect.top);
     LONG left = IsRectEmpty(&layout.system_box) ? layout.inner.left : layout.system_box.left;
     LONG top = IsRectEmpty(&layout.caption) ? layout.inner.top : layout.caption.top;
-    LONG bottom = IsRectEmpty(&layout.caption) ? layout.inner.top : layout.caption.bottom;
+    // Below the line that parts the caption from the client area.
+    LONG bottom = IsRectEmpty(&layout.caption) ? layout.inner.top
+                                               : std::min(layout.caption.bottom + 1, layout.inner.bottom);
     Anchor anchor;
     anchor.at = POINT { rect.left + left, rect.top + bottom };
     anchor.flip_x = rect.left + left;

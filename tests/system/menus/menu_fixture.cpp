@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <string>
 
 namespace menutest {
 
@@ -12,6 +13,18 @@ constexpr char kClass[] = "MenuTestWClass";
 std::vector<Logged> g_log;
 std::deque<MenuTest::Step> g_steps;
 MenuTest::Handler g_handler;
+
+// A menu that a test leaves open would hold its loop for good: it is
+// closed after a while, and the test fails.
+constexpr UINT_PTR kWatchdog = 0x3E7;
+constexpr UINT kWatchdogPeriod = 5000;
+
+void watchdog(HWND window, UINT, UINT_PTR id, DWORD)
+{
+    KillTimer(window, id);
+    ADD_FAILURE() << "the menu was still open after " << kWatchdogPeriod << " ms";
+    EndMenu();
+}
 
 bool opens_menu(WPARAM command)
 {
@@ -30,6 +43,10 @@ LRESULT logging_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     default:
         break;
     }
+    if (message == WM_ENTERMENULOOP)
+        SetTimer(window, kWatchdog, kWatchdogPeriod, watchdog);
+    else if (message == WM_EXITMENULOOP)
+        KillTimer(window, kWatchdog);
     LRESULT result = 0;
     if (g_handler && g_handler(window, message, wParam, lParam, result))
         return result;
@@ -115,6 +132,11 @@ std::vector<WPARAM> MenuTest::commands() const
     return result;
 }
 
+void MenuTest::forget()
+{
+    g_log.clear();
+}
+
 size_t MenuTest::steps_left() const
 {
     return g_steps.size();
@@ -132,6 +154,24 @@ RECT MenuTest::popup_rect()
     if (HWND open = popup())
         GetWindowRect(open, &rect);
     return rect;
+}
+
+std::vector<RECT> MenuTest::popup_rects()
+{
+    std::vector<RECT> rects;
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            char name[16] = "";
+            GetClassNameA(window, name, sizeof name);
+            if (std::string(name) == "#32768" && IsWindowVisible(window)) {
+                RECT rect {};
+                GetWindowRect(window, &rect);
+                reinterpret_cast<std::vector<RECT>*>(param)->push_back(rect);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&rects));
+    return rects;
 }
 
 POINT MenuTest::row_point(const char* rows, int row)

@@ -57,12 +57,15 @@ protected:
     // that open the menu), in order.
     std::vector<WPARAM> commands() const;
     size_t steps_left() const;
+    void forget();
 
     void run() { ASSERT_TRUE(QuorTestRunUntilIdle()); }
 
     // The open popup menu ("#32768"), if any, and its screen rectangle.
     static HWND popup();
     static RECT popup_rect();
+    // Every open popup, submenus too.
+    static std::vector<RECT> popup_rects();
     // The middle of row `row` of the open popup, whose rows are described
     // one character each: 'i' an item, '-' a separator.
     static POINT row_point(const char* rows, int row);
