@@ -10,4 +10,5 @@
 #include "win/controls.h"
 #include "win/menus.h"
 #include "win/dialogs.h"
+#include "win/commdlg.h"
 #include "win/shellapi.h"
