@@ -1,7 +1,6 @@
 #include "user/hooks.h"
 
 #include "kernel/thread_identity.h"
-#include "user/user_errors.h"
 #include "user/wm_lock.h"
 
 #include <algorithm>
@@ -112,11 +111,11 @@ using namespace user;
 QAPI HHOOK SetWindowsHookExA(int type, HOOKPROC proc, HINSTANCE module, DWORD threadId)
 {
     if (!supported(type)) {
-        SetLastError(error_invalid_hook_filter);
+        SetLastError(ERROR_INVALID_HOOK_FILTER);
         return nullptr;
     }
     if (!proc) {
-        SetLastError(error_invalid_filter_proc);
+        SetLastError(ERROR_INVALID_FILTER_PROC);
         return nullptr;
     }
     WmLock lock = lock_wm();

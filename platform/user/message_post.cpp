@@ -1,7 +1,6 @@
 // Posting: into the queue of the window's thread, or of a thread.
 #include "kernel/thread_identity.h"
 #include "user/thread_queue.h"
-#include "user/user_errors.h"
 #include "user/window_table.h"
 #include "user/window_tree.h"
 
@@ -35,7 +34,7 @@ QAPI BOOL PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM
     std::shared_ptr<ThreadQueue> queue =
         threadId == current_thread_id() ? current_queue() : queue_of_thread(threadId);
     if (!queue || !post_to(*queue, nullptr, message, wParam, lParam)) {
-        SetLastError(error_invalid_thread_id);
+        SetLastError(ERROR_INVALID_THREAD_ID);
         return FALSE;
     }
     return TRUE;

@@ -1,6 +1,5 @@
 #include "user/window_class.h"
 
-#include "user/user_errors.h"
 #include "user/window_table.h"
 #include "user/wm_lock.h"
 
@@ -153,7 +152,7 @@ QAPI BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance)
             in_use = true;
     });
     if (in_use) {
-        SetLastError(error_class_has_windows);
+        SetLastError(ERROR_CLASS_HAS_WINDOWS);
         return FALSE;
     }
     classes.erase(found);

@@ -8,7 +8,6 @@
 #include "user/message_delivery.h"
 #include "user/native_window.h"
 #include "user/nonclient.h"
-#include "user/user_errors.h"
 #include "user/window_class.h"
 #include "user/window_lifetime.h"
 #include "user/window_pos.h"
@@ -177,7 +176,7 @@ QAPI HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DW
         Window* owner = nullptr;
         if (style & WS_CHILD) {
             if (!given) {
-                SetLastError(error_tlw_with_wschild);
+                SetLastError(ERROR_TLW_WITH_WSCHILD);
                 return nullptr;
             }
             parent_window = given;

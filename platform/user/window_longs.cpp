@@ -1,7 +1,6 @@
 // GetWindowLong and SetWindowLong: the window's fields by index, and its
 // extra bytes at offsets from 0.
 #include "user/native_window.h"
-#include "user/user_errors.h"
 #include "user/window_table.h"
 #include "user/window_tree.h"
 #include "user/z_order.h"
@@ -66,7 +65,7 @@ LONG_PTR get_long(HWND window, int index, size_t size)
         return w->owner ? LONG_PTR(w->owner->handle) : 0;
     default:
         if (!extra_fits(w, index, size)) {
-            SetLastError(error_invalid_index);
+            SetLastError(ERROR_INVALID_INDEX);
             return 0;
         }
         return read_extra(w, index, size);
@@ -157,7 +156,7 @@ LONG_PTR set_long(HWND window, int index, size_t size, LONG_PTR value)
     }
     default:
         if (!extra_fits(w, index, size)) {
-            SetLastError(error_invalid_index);
+            SetLastError(ERROR_INVALID_INDEX);
             return 0;
         }
         old = read_extra(w, index, size);

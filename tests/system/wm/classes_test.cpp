@@ -53,6 +53,7 @@ TEST_F(Classes, RegisterFindUnregister)
 
     // A class in use stays; once its windows are gone it can go.
     EXPECT_FALSE(UnregisterClassA("Plain", nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_CLASS_HAS_WINDOWS));
     DestroyWindow(w);
     EXPECT_TRUE(UnregisterClassA("Plain", nullptr));
     EXPECT_FALSE(GetClassInfoA(nullptr, "Plain", &info));

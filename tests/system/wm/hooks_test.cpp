@@ -61,6 +61,11 @@ TEST_F(Hooks, CallWndProcSeesSentMessagesOnTheReceivingThread)
     EXPECT_TRUE(UnhookWindowsHookEx(hook));
     EXPECT_FALSE(UnhookWindowsHookEx(hook));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HOOK_HANDLE));
+    // Kinds of hook this system does not run, and a hook without a procedure.
+    EXPECT_EQ(SetWindowsHookExA(WH_CBT, record_sent, nullptr, 0), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HOOK_FILTER));
+    EXPECT_EQ(SetWindowsHookExA(WH_CALLWNDPROC, nullptr, nullptr, 0), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_FILTER_PROC));
     SendMessageA(w, ask, 0, 0);
     std::lock_guard lock(g_calls.mutex);
     EXPECT_EQ(g_calls.seen.size(), 1u);

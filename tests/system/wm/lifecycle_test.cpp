@@ -152,7 +152,7 @@ TEST_F(Lifecycle, ParentsAndOwners)
 
     SetLastError(0);
     EXPECT_EQ(make(WS_CHILD, { 0, 0, 1, 1 }, nullptr), nullptr);
-    EXPECT_EQ(GetLastError(), 1406u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_TLW_WITH_WSCHILD));
 
     // A child moves to another parent.
     HWND other_top = make(WS_POPUP, { 0, 0, 100, 100 });

@@ -262,6 +262,7 @@ TEST_F(Messages, PostingToThreadsAndEveryone)
     EXPECT_EQ(MessageLog::count(child, WM_USER + 5), 0);  // only top-level windows
 
     EXPECT_FALSE(PostThreadMessageA(0x7FFFFFF0, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_THREAD_ID));
 
     // Posting to another thread wakes its loop.
     OtherApp other;

@@ -41,12 +41,12 @@ TEST_F(WindowData, LongsByIndexAndExtraBytes)
     EXPECT_EQ(GetWindowLongA(w, 0), -7);
     SetLastError(0);
     EXPECT_EQ(GetWindowLongPtrA(w, 9), 0);  // past the end
-    EXPECT_EQ(GetLastError(), 1413u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_INDEX));
     SetLastError(0);
     EXPECT_EQ(GetWindowLongA(w, 12), LONG(0x11223344));  // the last four bytes
     EXPECT_EQ(GetLastError(), 0u);
     EXPECT_EQ(GetWindowLongPtrA(w, -100), 0);
-    EXPECT_EQ(GetLastError(), 1413u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_INDEX));
 
     // Subclassing: the new procedure answers, the old one is returned.
     auto old = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(w, GWLP_WNDPROC, LONG_PTR(other_proc)));
