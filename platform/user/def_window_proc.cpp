@@ -178,6 +178,10 @@ QAPI LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (Window* w = lookup(window))
             return nc::button_down(w, wParam, { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
         return 0;
+    case WM_NCLBUTTONDBLCLK:
+        if (Window* w = lookup(window))
+            return nc::double_click(w, wParam, { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) });
+        return 0;
     case WM_SYSCOMMAND:
         if (Window* w = lookup(window))
             return nc::sys_command(w, wParam, lParam);

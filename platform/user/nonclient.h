@@ -15,6 +15,7 @@ RECT client_rect_for(DWORD style, DWORD ex_style, int width, int height);
 LRESULT hit_test(Window* window, POINT screen);
 void paint(Window* window);  // draws frame and caption into the window's DC
 LRESULT button_down(Window* window, WPARAM hit, POINT screen);
+LRESULT double_click(Window* window, WPARAM hit, POINT screen);
 LRESULT sys_command(Window* window, WPARAM command, LPARAM lParam);
 void default_min_max_info(const Window* window, MINMAXINFO* info);
 // The caption of a top-level window shows it as active or inactive.

@@ -117,4 +117,29 @@ LRESULT button_down(Window* window, WPARAM hit, POINT screen)
     return 0;
 }
 
+LRESULT double_click(Window* window, WPARAM hit, POINT screen)
+{
+    if (!window)
+        return 0;
+    HWND handle;
+    DWORD style;
+    {
+        WmLock lock = lock_wm();
+        handle = window->handle;
+        style = window->style;
+    }
+    LPARAM where = MAKELPARAM(WORD(SHORT(screen.x)), WORD(SHORT(screen.y)));
+    if (hit == HTCAPTION && (style & WS_MAXIMIZEBOX)) {
+        WPARAM command = (style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE;
+        SendMessageA(handle, WM_SYSCOMMAND, command, where);
+        return 0;
+    }
+    if (hit == HTSYSMENU) {
+        SendMessageA(handle, WM_SYSCOMMAND, SC_CLOSE, where);
+        return 0;
+    }
+    // Anywhere else the second press is a press like the first.
+    return button_down(window, hit, screen);
+}
+
 } // namespace user::nc

@@ -207,10 +207,44 @@ TEST_F(NonClientTest, MinimizeButtonActsOnReleaseOverIt)
     drag({ { 370, 112 }, { 300, 150 } });
     run();
     EXPECT_FALSE(IsIconic(window));
-    QuorTestAdvanceTime(1000);
+    // At once again, so that this press is the second of a double click.
     drag({ { 370, 112 }, { 371, 113 } });
     run();
     EXPECT_TRUE(IsIconic(window));
+}
+
+TEST_F(NonClientTest, DoubleClickOnTheCaptionMaximizesAndRestores)
+{
+    HWND window = captioned(100, 100, 300, 200);
+    HWND fixed = make_window(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 350, 300, 100);
+    QuorTestClick(250, 110, QUOR_TEST_LEFT);
+    QuorTestClick(250, 110, QUOR_TEST_LEFT);
+    run();
+    EXPECT_TRUE(IsZoomed(window));
+    // The maximised caption lies along the top of the screen.
+    QuorTestClick(300, 8, QUOR_TEST_LEFT);
+    QuorTestClick(300, 8, QUOR_TEST_LEFT);
+    run();
+    EXPECT_FALSE(IsZoomed(window));
+    expect_rect(rect_of(window), 100, 100, 400, 300);
+
+    // Without a maximise box the caption has nothing to do with it.
+    QuorTestClick(250, 360, QUOR_TEST_LEFT);
+    QuorTestClick(250, 360, QUOR_TEST_LEFT);
+    run();
+    EXPECT_FALSE(IsZoomed(fixed));
+    expect_rect(rect_of(fixed), 100, 350, 400, 450);
+}
+
+TEST_F(NonClientTest, DoubleClickOnTheSystemBoxCloses)
+{
+    HWND window = captioned(100, 100, 300, 200);
+    forget_seen();
+    SendMessageA(window, WM_NCLBUTTONDBLCLK, HTSYSMENU, point_param(110, 110));
+    std::vector<Seen> commands = seen(WM_SYSCOMMAND, WM_SYSCOMMAND, window);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].wParam & 0xFFF0, WPARAM(SC_CLOSE));
+    EXPECT_FALSE(IsWindow(window));
 }
 
 TEST_F(NonClientTest, CaptionShowsTheActivation)
