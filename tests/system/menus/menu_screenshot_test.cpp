@@ -107,6 +107,8 @@ TEST_F(MenuScreenshotTest, WindowMenu)
     run();
     EXPECT_EQ(steps_left(), 0u);
     EXPECT_GT(open.right, open.left);
+    // The controls' state goes with their windows.
+    DestroyWindow(sizer);
 }
 
 } // namespace
