@@ -68,6 +68,9 @@ public:
 
     virtual void set_focus(NativeWindow window) = 0;
 
+    // Rings the bell (MessageBeep); a display without one stays silent.
+    virtual void bell() {}
+
     // The character a key gives with the given shift state (the layout's),
     // as UTF-8; empty when the key gives none.
     virtual std::string key_text(UINT virtual_key, UINT scan_code, bool shift, bool caps_lock,

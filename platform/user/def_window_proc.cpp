@@ -2,6 +2,7 @@
 // to the system.
 #include "gdi/surface_dc.h"
 #include "gdi/brush.h"
+#include "user/input_messages.h"
 #include "user/nonclient.h"
 #include "user/window_pos.h"
 #include "user/window_table.h"
@@ -121,24 +122,60 @@ LRESULT position_changed(HWND hwnd, const WINDOWPOS* pos)
     return 0;
 }
 
+bool is_button_press(UINT message)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN: case input::kNcMButtonDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The arrows of the sizing frame, by hit-test code; null elsewhere.
+LPCSTR sizing_cursor(LRESULT hit)
+{
+    switch (hit) {
+    case HTLEFT: case HTRIGHT: return IDC_SIZEWE;
+    case HTTOP: case HTBOTTOM: return IDC_SIZENS;
+    case HTTOPLEFT: case HTBOTTOMRIGHT: return IDC_SIZENWSE;
+    case HTTOPRIGHT: case HTBOTTOMLEFT: return IDC_SIZENESW;
+    default: return nullptr;
+    }
+}
+
 LRESULT set_cursor(HWND hwnd, WPARAM wParam, LPARAM lParam)
 {
     if (HWND parent = parent_of_child(hwnd)) {
         if (SendMessageA(parent, WM_SETCURSOR, wParam, lParam))
             return TRUE;
     }
-    if (LOWORD(lParam) != HTCLIENT)
+    // Asked on behalf of a child, the default leaves the cursor to the
+    // child, so that its own class cursor shows.
+    if (reinterpret_cast<HWND>(wParam) != hwnd)
         return FALSE;
-    HCURSOR cursor;
-    {
-        WmLock lock = lock_wm();
-        Window* w = window_from_handle(hwnd);
-        cursor = w && w->window_class ? w->window_class->cursor : nullptr;
+    LRESULT hit = SHORT(LOWORD(lParam));
+    if (hit == HTCLIENT) {
+        HCURSOR cursor;
+        {
+            WmLock lock = lock_wm();
+            Window* w = window_from_handle(hwnd);
+            cursor = w && w->window_class ? w->window_class->cursor : nullptr;
+        }
+        if (!cursor)
+            return FALSE;
+        SetCursor(cursor);
+        return TRUE;
     }
-    if (!cursor)
-        return FALSE;
-    SetCursor(cursor);
-    return TRUE;
+    if (LPCSTR arrows = sizing_cursor(hit)) {
+        SetCursor(LoadCursorA(nullptr, arrows));
+        return TRUE;
+    }
+    if (hit == HTERROR && is_button_press(HIWORD(lParam)))
+        MessageBeep(0);
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    return FALSE;
 }
 
 HICON class_icon(HWND hwnd)

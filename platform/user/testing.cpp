@@ -2,6 +2,7 @@
 // running until idle, pixels, screenshots and a dump of the window tree.
 #include "display/headless/headless_backend.h"
 #include "display/headless/us_layout.h"
+#include "user/beep.h"
 #include "user/key_state.h"
 #include "user/message_delivery.h"
 #include "user/thread_queue.h"
@@ -272,6 +273,11 @@ QAPI BOOL QuorTestSaveScreen(LPCSTR path)
 {
     display::HeadlessBackend* s = screen();
     return s && path && s->save_png(path) ? TRUE : FALSE;
+}
+
+QAPI UINT QuorTestBellCount(void)
+{
+    return user::bells_rung();
 }
 
 QAPI int QuorTestDumpWindows(LPSTR buffer, int size)

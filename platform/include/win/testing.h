@@ -54,6 +54,9 @@ QAPI BOOL QuorTestRunUntilIdle(void);
 QAPI COLORREF QuorTestGetPixel(int x, int y);
 QAPI BOOL QuorTestSaveScreen(LPCSTR path);
 
+// How many times the display was asked to ring its bell (MessageBeep).
+QAPI UINT QuorTestBellCount(void);
+
 // One line per window, children indented under their parent, topmost
 // first: handle, class, text, screen rectangle, visibility. Copies what fits
 // (zero-terminated) and returns the length of the whole dump.

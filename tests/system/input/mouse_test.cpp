@@ -141,6 +141,89 @@ TEST_F(MouseTest, CursorIsSetBeforeEachMouseMessage)
     EXPECT_EQ(order, expected);
 }
 
+class CursorTest : public InputTest {
+protected:
+    // A sizable captioned window at 100, 100, 400, 300 with a child of a
+    // class of its own that shows the text cursor, at 130, 150 to 230, 200.
+    void SetUp() override
+    {
+        InputTest::SetUp();
+        WNDCLASSA wc {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hCursor = LoadCursorA(nullptr, IDC_IBEAM);
+        wc.lpszClassName = "IBeamChildWClass";
+        ASSERT_NE(RegisterClassA(&wc), 0);
+        m_top = make_window(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+        m_child = CreateWindowExA(0, "IBeamChildWClass", "", WS_CHILD | WS_VISIBLE, 26, 27, 100, 50,
+                                  m_top, nullptr, nullptr, nullptr);
+        ASSERT_NE(m_child, nullptr);
+        run();
+    }
+
+    // The cursor after the pointer came to x, y from somewhere else.
+    HCURSOR cursor_at(int x, int y)
+    {
+        SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+        QuorTestMouseMove(x, y);
+        EXPECT_TRUE(QuorTestRunUntilIdle());
+        return GetCursor();
+    }
+
+    HWND m_top = nullptr;
+    HWND m_child = nullptr;
+};
+
+TEST_F(CursorTest, FollowsTheWindowAndThePartUnderThePointer)
+{
+    struct Case {
+        int x, y;
+        LPCSTR cursor;
+    } cases[] = {
+        { 150, 170, IDC_IBEAM },     // the child's class cursor, not its parent's
+        { 300, 250, IDC_ARROW },     // the parent's client area
+        { 250, 110, IDC_ARROW },     // the caption
+        { 101, 200, IDC_SIZEWE },    { 398, 200, IDC_SIZEWE },
+        { 250, 101, IDC_SIZENS },    { 250, 298, IDC_SIZENS },
+        { 101, 101, IDC_SIZENWSE },  { 398, 298, IDC_SIZENWSE },
+        { 398, 101, IDC_SIZENESW },  { 101, 298, IDC_SIZENESW },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(cursor_at(c.x, c.y), LoadCursorA(nullptr, c.cursor));
+    }
+}
+
+TEST_F(CursorTest, AParentMayTakeOverItsChildsCursor)
+{
+    handle([&](HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+        if (hwnd != m_top || message != WM_SETCURSOR || reinterpret_cast<HWND>(wParam) != m_child)
+            return false;
+        SetCursor(LoadCursorA(nullptr, IDC_CROSS));
+        result = TRUE;
+        return true;
+    });
+    EXPECT_EQ(cursor_at(150, 170), LoadCursorA(nullptr, IDC_CROSS));
+    std::vector<Seen> asked = seen(WM_SETCURSOR, WM_SETCURSOR, m_top);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(LOWORD(asked.back().lParam), HTCLIENT);
+    EXPECT_EQ(HIWORD(asked.back().lParam), WM_MOUSEMOVE);
+}
+
+// A window that a modal one disabled refuses presses with the bell, not
+// moves.
+TEST_F(CursorTest, APressOnADisabledWindowRingsTheBell)
+{
+    EnableWindow(m_top, FALSE);
+    UINT before = QuorTestBellCount();
+    EXPECT_EQ(cursor_at(300, 250), LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(QuorTestBellCount(), before);
+    QuorTestMouseButton(QUOR_TEST_LEFT, TRUE);
+    QuorTestMouseButton(QUOR_TEST_LEFT, FALSE);
+    run();
+    EXPECT_EQ(QuorTestBellCount(), before + 1);
+    EXPECT_TRUE(seen(WM_LBUTTONDOWN, WM_LBUTTONDOWN, m_top).empty());
+}
+
 struct SecondPress {
     const char* name;
     bool double_clicks;   // the class has CS_DBLCLKS
