@@ -68,8 +68,8 @@ bool anything_to_do(const std::map<DWORD, HWND>& threads)
 
 // Returns once the window's thread has come back to take its messages,
 // which it does only when it has done with what it was handling. A thread
-// that takes none within the bound is not waited for.
-void wait_until_settled(HWND window)
+// that takes none within the bound (or by the deadline) is not waited for.
+void wait_until_settled(HWND window, std::chrono::steady_clock::time_point deadline)
 {
     auto reached = std::make_shared<std::promise<void>>();
     std::future<void> future = reached->get_future();
@@ -77,7 +77,7 @@ void wait_until_settled(HWND window)
         user::run_on_window_thread(window, [] { return LRESULT(0); }, 0);
         reached->set_value();
     }).detach();
-    future.wait_for(kSettleBound);
+    future.wait_until(std::min(std::chrono::steady_clock::now() + kSettleBound, deadline));
 }
 
 void dump(const user::Window* window, int depth, std::string& out)
@@ -223,9 +223,11 @@ QAPI BOOL QuorTestRunUntilIdle(void)
     auto deadline = std::chrono::steady_clock::now() + kIdleBound;
     bool quit = false;
     int quit_code = 0;
+    auto past_deadline = [&] { return std::chrono::steady_clock::now() > deadline; };
     for (;;) {
         MSG msg {};
-        while (!quit && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        // A window that never validates has a WM_PAINT for every look.
+        while (!quit && !past_deadline() && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 // Left for the test's own loop to see.
                 quit = true;
@@ -244,7 +246,7 @@ QAPI BOOL QuorTestRunUntilIdle(void)
                 // of a message; what it does there can give work again.
                 for (const auto& [thread, window] : threads) {
                     if (thread != current_thread_id() && window)
-                        wait_until_settled(window);
+                        wait_until_settled(window, deadline);
                 }
                 busy = anything_to_do(busy_candidates());
             }
@@ -254,7 +256,7 @@ QAPI BOOL QuorTestRunUntilIdle(void)
                 PostQuitMessage(quit_code);
             return TRUE;
         }
-        if (std::chrono::steady_clock::now() > deadline) {
+        if (past_deadline()) {
             if (quit)
                 PostQuitMessage(quit_code);
             return FALSE;

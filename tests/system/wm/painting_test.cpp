@@ -108,6 +108,8 @@ TEST_F(Painting, UnpaintedWindowsAreValidatedOnlyByTheDefault)
         EXPECT_EQ(msg.hwnd, stubborn);
         DispatchMessageA(&msg);
     }
+    // Running until idle gives up on it after its few seconds.
+    EXPECT_FALSE(QuorTestRunUntilIdle());
     ValidateRect(stubborn, nullptr);
     MSG msg;
     EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
