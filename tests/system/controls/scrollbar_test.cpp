@@ -304,6 +304,32 @@ TEST_F(ScrollBarTest, DisabledBarIgnoresMouseAndKeys)
     EXPECT_EQ(QuorTestGetPixel(kBarLeft + 7, kBarTop + 7), RGB(128, 128, 128));
 }
 
+// A disabled arrow does nothing; the rest of the bar still works. Hidden,
+// the bar hears nothing at all.
+TEST_F(ScrollBarTest, DisabledArrowAndHiddenBar)
+{
+    HWND bar = browser_bar(10, 5);
+    EXPECT_TRUE(EnableScrollBar(bar, SB_CTL, ESB_DISABLE_RIGHT));
+    EXPECT_FALSE(EnableScrollBar(bar, SB_CTL, ESB_DISABLE_RIGHT));
+    run();
+    QuorTestClick(kBarLeft + kBarWidth - 8, kBarTop + 8, QUOR_TEST_LEFT);
+    run();
+    EXPECT_TRUE(heard().empty());
+    // Its triangle is grey; the left one still black.
+    EXPECT_EQ(QuorTestGetPixel(kBarLeft + kBarWidth - 16 + 8, kBarTop + 7), RGB(128, 128, 128));
+    EXPECT_EQ(QuorTestGetPixel(kBarLeft + 7, kBarTop + 7), RGB(0, 0, 0));
+    QuorTestClick(kBarLeft + 8, kBarTop + 8, QUOR_TEST_LEFT);
+    run();
+    EXPECT_EQ(codes(), (std::vector<int> { SB_LINELEFT, SB_ENDSCROLL }));
+
+    forget();
+    EXPECT_TRUE(ShowScrollBar(bar, SB_CTL, FALSE));
+    EXPECT_FALSE(IsWindowVisible(bar));
+    QuorTestClick(kBarLeft + 8, kBarTop + 8, QUOR_TEST_LEFT);
+    run();
+    EXPECT_TRUE(heard().empty());
+}
+
 // The position stays within the range, less the page but one; SetScrollPos
 // answers the previous position. The same for a control and a window's bar.
 TEST_F(ScrollBarTest, PositionIsClampedToTheRange)
