@@ -39,7 +39,7 @@ TEST_P(MouseActivateTest, ClickOnInactivePopup)
     QuorTestClick(450, 150, QUOR_TEST_LEFT);
     run();
 
-    std::vector<Seen> asked = seen(WM_MOUSEACTIVATE, WM_MOUSEACTIVATE, popup);
+    std::vector<Received> asked = seen(WM_MOUSEACTIVATE, WM_MOUSEACTIVATE, popup);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].wParam, reinterpret_cast<WPARAM>(popup));
     EXPECT_EQ(asked[0].lParam, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
@@ -48,7 +48,7 @@ TEST_P(MouseActivateTest, ClickOnInactivePopup)
     // The release is never eaten.
     EXPECT_EQ(seen(WM_LBUTTONUP, WM_LBUTTONUP, popup).size(), 1u);
 
-    std::vector<Seen> activations = seen(WM_ACTIVATE, WM_ACTIVATE);
+    std::vector<Received> activations = seen(WM_ACTIVATE, WM_ACTIVATE);
     if (c.activates) {
         ASSERT_EQ(activations.size(), 2u);
         EXPECT_EQ(activations[0].window, active);
@@ -86,7 +86,7 @@ TEST_F(FocusTest, FocusMovesWithKillAndSetFocus)
 
     EXPECT_EQ(SetFocus(second), first);
     EXPECT_EQ(GetFocus(), second);
-    std::vector<Seen> moves = seen(WM_SETFOCUS, WM_KILLFOCUS);
+    std::vector<Received> moves = seen(WM_SETFOCUS, WM_KILLFOCUS);
     ASSERT_EQ(moves.size(), 2u);
     EXPECT_EQ(moves[0].window, first);
     EXPECT_EQ(moves[0].message, UINT(WM_KILLFOCUS));

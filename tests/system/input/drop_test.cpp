@@ -8,7 +8,7 @@ class DropTest : public InputTest {
 protected:
     HDROP dropped_on(HWND window)
     {
-        std::vector<Seen> drops = seen(WM_DROPFILES, WM_DROPFILES, window);
+        std::vector<Received> drops = seen(WM_DROPFILES, WM_DROPFILES, window);
         EXPECT_EQ(drops.size(), 1u);
         return drops.empty() ? nullptr : reinterpret_cast<HDROP>(drops.front().wParam);
     }

@@ -4,13 +4,13 @@
 
 namespace {
 
-std::vector<Seen> g_seen;
+std::vector<Received> g_seen;
 InputTest::Handler g_handler;
 
 LRESULT logging_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     DWORD pos = GetMessagePos();
-    g_seen.push_back(Seen { window, message, wParam, lParam,
+    g_seen.push_back(Received { window, message, wParam, lParam,
                             POINT { GET_X_LPARAM(pos), GET_Y_LPARAM(pos) },
                             (GetKeyState(VK_SHIFT) & 0x8000) != 0 });
     LRESULT result = 0;
@@ -57,10 +57,10 @@ HWND InputTest::make_window(DWORD style, int x, int y, int width, int height, bo
     return window;
 }
 
-std::vector<Seen> InputTest::seen(UINT first, UINT last, HWND window) const
+std::vector<Received> InputTest::seen(UINT first, UINT last, HWND window) const
 {
-    std::vector<Seen> result;
-    std::copy_if(g_seen.begin(), g_seen.end(), std::back_inserter(result), [&](const Seen& s) {
+    std::vector<Received> result;
+    std::copy_if(g_seen.begin(), g_seen.end(), std::back_inserter(result), [&](const Received& s) {
         return s.message >= first && s.message <= last && (!window || s.window == window);
     });
     return result;
@@ -69,7 +69,7 @@ std::vector<Seen> InputTest::seen(UINT first, UINT last, HWND window) const
 std::vector<UINT> InputTest::seen_messages(UINT first, UINT last, HWND window) const
 {
     std::vector<UINT> result;
-    for (const Seen& s : seen(first, last, window))
+    for (const Received& s : seen(first, last, window))
         result.push_back(s.message);
     return result;
 }

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-struct Seen {
+struct Received {
     HWND window;
     UINT message;
     WPARAM wParam;
@@ -41,7 +41,7 @@ protected:
 
     // What the windows received, in order, limited to a range of messages
     // (and to one window when given).
-    std::vector<Seen> seen(UINT first, UINT last, HWND window = nullptr) const;
+    std::vector<Received> seen(UINT first, UINT last, HWND window = nullptr) const;
     std::vector<UINT> seen_messages(UINT first, UINT last, HWND window = nullptr) const;
     void forget_seen();
 

@@ -18,7 +18,7 @@ protected:
     std::string characters(UINT message)
     {
         std::string text;
-        for (const Seen& s : seen(message, message))
+        for (const Received& s : seen(message, message))
             text += char(s.wParam);
         return text;
     }
@@ -38,14 +38,14 @@ TEST_F(KeyboardTest, KeyStateIsAsOfTheMessage)
     QuorTestClick(100, 100, QUOR_TEST_LEFT);
     run();
 
-    std::vector<Seen> keys = seen(WM_KEYDOWN, WM_KEYDOWN, window);
+    std::vector<Received> keys = seen(WM_KEYDOWN, WM_KEYDOWN, window);
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(keys[0].wParam, WPARAM('A'));
     EXPECT_FALSE(keys[0].shift_down);
     EXPECT_EQ(keys[1].wParam, WPARAM(VK_SHIFT));
     EXPECT_TRUE(keys[1].shift_down);
 
-    std::vector<Seen> presses = seen(WM_LBUTTONDOWN, WM_LBUTTONDOWN, window);
+    std::vector<Received> presses = seen(WM_LBUTTONDOWN, WM_LBUTTONDOWN, window);
     ASSERT_EQ(presses.size(), 2u);
     EXPECT_FALSE(presses[0].shift_down);
     EXPECT_FALSE(presses[0].wParam & MK_SHIFT);
@@ -87,8 +87,8 @@ TEST_F(KeyboardTest, KeyMessagesCarryTheirFlags)
         { WM_SYSKEYDOWN, VK_F10, 0x00440001 },
         { WM_SYSKEYUP, VK_F10, 0xC0440001 },
     };
-    std::vector<Seen> keys = seen(WM_KEYDOWN, WM_SYSKEYUP, window);
-    std::erase_if(keys, [](const Seen& s) { return s.message == WM_CHAR || s.message == WM_SYSCHAR; });
+    std::vector<Received> keys = seen(WM_KEYDOWN, WM_SYSKEYUP, window);
+    std::erase_if(keys, [](const Received& s) { return s.message == WM_CHAR || s.message == WM_SYSCHAR; });
     ASSERT_EQ(keys.size(), std::size(expected));
     for (size_t i = 0; i < keys.size(); ++i) {
         SCOPED_TRACE(i);

@@ -33,7 +33,7 @@ TEST_F(MouseTest, PressMoveReleaseReachTheCapturingWindowInOrder)
     QuorTestMouseButton(QUOR_TEST_LEFT, FALSE);
     run();
 
-    std::vector<Seen> mouse = seen(WM_MOUSEFIRST, WM_MOUSELAST);
+    std::vector<Received> mouse = seen(WM_MOUSEFIRST, WM_MOUSELAST);
     ASSERT_EQ(mouse.size(), 5u);
     struct Expected {
         UINT message;
@@ -61,7 +61,7 @@ TEST_F(MouseTest, PressMoveReleaseReachTheCapturingWindowInOrder)
     forget_seen();
     ReleaseCapture();
     EXPECT_EQ(GetCapture(), nullptr);
-    std::vector<Seen> lost = seen(WM_CAPTURECHANGED, WM_CAPTURECHANGED, window);
+    std::vector<Received> lost = seen(WM_CAPTURECHANGED, WM_CAPTURECHANGED, window);
     ASSERT_EQ(lost.size(), 1u);
     EXPECT_EQ(lost[0].lParam, 0);
     QuorTestMouseMove(451, 350);
@@ -124,9 +124,9 @@ TEST_F(MouseTest, CursorIsSetBeforeEachMouseMessage)
     run();
     QuorTestMouseButton(QUOR_TEST_LEFT, FALSE);
     run();
-    std::vector<Seen> all = seen(0, 0xFFFF, window);
+    std::vector<Received> all = seen(0, 0xFFFF, window);
     std::vector<UINT> order;
-    for (const Seen& s : all) {
+    for (const Received& s : all) {
         if (s.message == WM_SETCURSOR) {
             EXPECT_EQ(s.wParam, reinterpret_cast<WPARAM>(window));
             EXPECT_EQ(LOWORD(s.lParam), HTCLIENT);
@@ -203,7 +203,7 @@ TEST_F(CursorTest, AParentMayTakeOverItsChildsCursor)
         return true;
     });
     EXPECT_EQ(cursor_at(150, 170), LoadCursorA(nullptr, IDC_CROSS));
-    std::vector<Seen> asked = seen(WM_SETCURSOR, WM_SETCURSOR, m_top);
+    std::vector<Received> asked = seen(WM_SETCURSOR, WM_SETCURSOR, m_top);
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(LOWORD(asked.back().lParam), HTCLIENT);
     EXPECT_EQ(HIWORD(asked.back().lParam), WM_MOUSEMOVE);

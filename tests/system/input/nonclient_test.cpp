@@ -184,7 +184,7 @@ TEST_P(FrameDragTest, SizesWithinTheLimits)
     EXPECT_EQ(loop[1], UINT(WM_SIZE));
     EXPECT_EQ(loop[2], UINT(WM_SIZE));
     EXPECT_EQ(loop.back(), UINT(WM_EXITSIZEMOVE));
-    std::vector<Seen> sizes = seen(WM_SIZE, WM_SIZE, window);
+    std::vector<Received> sizes = seen(WM_SIZE, WM_SIZE, window);
     RECT client {};
     GetClientRect(window, &client);
     EXPECT_EQ(sizes.back().lParam, MAKELPARAM(client.right, client.bottom));
@@ -241,7 +241,7 @@ TEST_F(NonClientTest, DoubleClickOnTheSystemBoxCloses)
     HWND window = captioned(100, 100, 300, 200);
     forget_seen();
     SendMessageA(window, WM_NCLBUTTONDBLCLK, HTSYSMENU, point_param(110, 110));
-    std::vector<Seen> commands = seen(WM_SYSCOMMAND, WM_SYSCOMMAND, window);
+    std::vector<Received> commands = seen(WM_SYSCOMMAND, WM_SYSCOMMAND, window);
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].wParam & 0xFFF0, WPARAM(SC_CLOSE));
     EXPECT_FALSE(IsWindow(window));
