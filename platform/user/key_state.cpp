@@ -24,7 +24,6 @@ struct States {
     std::mutex mutex;
     KeyboardState live {};
     std::unordered_map<DWORD, std::deque<Pending>> pending;
-    bool exit_hook_installed = false;
 };
 
 States& states()
@@ -34,13 +33,6 @@ States& states()
 }
 
 thread_local std::optional<KeyboardState> t_state;
-
-void forget_thread()
-{
-    States& s = states();
-    std::lock_guard lock(s.mutex);
-    s.pending.erase(current_thread_id());
-}
 
 bool is_lock_key(UINT virtual_key)
 {
@@ -159,10 +151,6 @@ void remember_state_for(DWORD thread_id, const MSG& msg, const KeyboardState& st
 {
     States& s = states();
     std::lock_guard lock(s.mutex);
-    if (!s.exit_hook_installed) {
-        s.exit_hook_installed = true;
-        at_thread_exit(forget_thread);
-    }
     auto& queue = s.pending[thread_id];
     if (queue.size() >= kMaxPending)
         queue.pop_front();
@@ -172,6 +160,13 @@ void remember_state_for(DWORD thread_id, const MSG& msg, const KeyboardState& st
 KeyboardState thread_key_state()
 {
     return current();
+}
+
+void forget_thread_keys(DWORD thread_id)
+{
+    States& s = states();
+    std::lock_guard lock(s.mutex);
+    s.pending.erase(thread_id);
 }
 
 void message_retrieved(const MSG& msg)

@@ -25,4 +25,7 @@ void remember_state_for(DWORD thread_id, const MSG& msg, const KeyboardState& st
 // The calling thread's state, as of its last input message.
 KeyboardState thread_key_state();
 
+// A thread ended: the states kept for its messages go.
+void forget_thread_keys(DWORD thread_id);
+
 } // namespace user::input

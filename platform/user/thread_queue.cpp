@@ -2,6 +2,7 @@
 
 #include "kernel/thread_identity.h"
 #include "user/hooks.h"
+#include "user/key_state.h"
 #include "user/message_delivery.h"
 #include "user/paint_queue.h"
 #include "user/timers.h"
@@ -22,22 +23,29 @@ std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>>& queues()
 
 thread_local std::shared_ptr<ThreadQueue> t_queue;
 
-// A thread that ends takes its windows with it. Threads that CreateThread
-// started end through the kernel's exit hooks, before their handle is
-// signalled; any other thread through this thread-local object.
-void end_thread();
+// A thread that ends takes its windows with it, on the ending thread.
+// Threads that CreateThread started end through the kernel's exit hooks,
+// after their start routine and before their handle is signalled: their
+// windows hear WM_DESTROY and WM_NCDESTROY as from DestroyWindow. Any
+// other thread (the main thread among them, as the process exits) is seen
+// to end only by this thread-local object's destructor, when the thread's
+// other thread-local objects, ours and the program's, may be gone already:
+// no window procedure can run safely then, so its windows are freed
+// without messages, as the platform frees those of an ending process.
+void end_thread(bool with_messages);
 
 struct ThreadEnd {
-    ~ThreadEnd() { end_thread(); }
+    ~ThreadEnd() { end_thread(false); }
 };
 thread_local ThreadEnd t_thread_end;
 
-void end_thread()
+void end_thread(bool with_messages)
 {
     std::shared_ptr<ThreadQueue> queue = t_queue;
     if (!queue)
         return;
-    destroy_thread_windows(queue->thread_id);
+    destroy_thread_windows(queue->thread_id, with_messages);
+    input::forget_thread_keys(queue->thread_id);
     WmLock lock = lock_wm();
     queue->alive = false;
     answer_abandoned(*queue);
@@ -55,7 +63,7 @@ std::shared_ptr<ThreadQueue> current_queue()
     if (t_queue)
         return t_queue;
     static std::once_flag exit_hook;
-    std::call_once(exit_hook, [] { at_thread_exit(end_thread); });
+    std::call_once(exit_hook, [] { at_thread_exit([] { end_thread(true); }); });
     (void)&t_thread_end;  // constructs the thread's end object
     auto queue = std::make_shared<ThreadQueue>();
     queue->thread_id = current_thread_id();

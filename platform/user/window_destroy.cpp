@@ -84,11 +84,11 @@ void free_window(Window* window)
         native::restack();
 }
 
-void destroy_thread_windows(DWORD thread_id)
+void destroy_thread_windows(DWORD thread_id, bool with_messages)
 {
-    std::vector<HWND> roots;
-    std::vector<HWND> all;
-    {
+    // The thread's windows whose parent is not: its top-level windows, and
+    // its children of other threads' windows.
+    auto find_roots = [thread_id](std::vector<HWND>& roots, std::vector<HWND>& all) {
         WmLock lock = lock_wm();
         WindowTable::the().for_each([&](Window* w) {
             if (w->thread_id != thread_id || !w->parent)
@@ -97,6 +97,18 @@ void destroy_thread_windows(DWORD thread_id)
             if (w->parent->thread_id != thread_id || !w->parent->parent)
                 roots.push_back(w->handle);
         });
+    };
+    std::vector<HWND> roots;
+    std::vector<HWND> all;
+    find_roots(roots, all);
+    // What the windows do in their last messages may make windows again;
+    // a few rounds take those too.
+    for (int round = 0; with_messages && !roots.empty() && round < 4; ++round) {
+        for (HWND root : roots)
+            DestroyWindow(root);
+        roots.clear();
+        all.clear();
+        find_roots(roots, all);
     }
     tell_input(all);
     WmLock lock = lock_wm();

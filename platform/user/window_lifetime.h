@@ -5,9 +5,10 @@
 
 namespace user {
 
-// The windows of a thread that has ended: freed without messages, since
-// their thread runs no more code of theirs. Lock not held.
-void destroy_thread_windows(DWORD thread_id);
+// The windows of a thread that is ending, called on that thread: destroyed
+// as DestroyWindow does when `with_messages`, else freed without a word;
+// whatever is left after the messages is freed too. Lock not held.
+void destroy_thread_windows(DWORD thread_id, bool with_messages);
 
 // WM_PARENTNOTIFY for a child's creation or destruction, to each ancestor
 // that wants it. Lock not held.

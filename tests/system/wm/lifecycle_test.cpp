@@ -188,21 +188,45 @@ TEST_F(Lifecycle, DefaultPlaces)
     EXPECT_EQ(window_rect(popup), (RECT { 0, 0, 0, 0 }));
 }
 
+// The windows hear their end on their own thread, children's
+// WM_NCDESTROY first, so that what a procedure keeps per window is freed
+// (the edit control's state too, which a leak check would report).
 TEST_F(Lifecycle, EndingThreadTakesItsWindows)
 {
     HWND theirs = nullptr;
     HWND their_child = nullptr;
+    HWND their_edit = nullptr;
+    DWORD thread = 0;
     {
         OtherApp other;
+        thread = other.thread_id();
         other.run([&] {
             theirs = make_popup({ 0, 0, 40, 40 });
             their_child = make(WS_CHILD | WS_VISIBLE, { 0, 0, 10, 10 }, theirs);
+            their_edit = CreateWindowExA(0, "Edit", "text", WS_CHILD | WS_VISIBLE, 0, 20, 40, 20, theirs,
+                                         nullptr, nullptr, nullptr);
         });
         EXPECT_TRUE(IsWindow(theirs));
-        EXPECT_EQ(GetWindowThreadProcessId(theirs, nullptr), other.thread_id());
+        EXPECT_NE(their_edit, nullptr);
+        EXPECT_EQ(GetWindowThreadProcessId(theirs, nullptr), thread);
+        MessageLog::clear();
     }
     EXPECT_FALSE(IsWindow(theirs));
     EXPECT_FALSE(IsWindow(their_child));
+    EXPECT_FALSE(IsWindow(their_edit));
+
+    std::vector<std::pair<HWND, UINT>> order;
+    for (const Seen& s : MessageLog::all()) {
+        if (s.message == WM_DESTROY || s.message == WM_NCDESTROY) {
+            order.emplace_back(s.hwnd, s.message);
+            EXPECT_EQ(s.thread, thread);
+        }
+    }
+    std::vector<std::pair<HWND, UINT>> expected = {
+        { theirs, WM_DESTROY }, { their_child, WM_DESTROY },
+        { their_child, WM_NCDESTROY }, { theirs, WM_NCDESTROY },
+    };
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(Lifecycle, WalkingTheTree)
