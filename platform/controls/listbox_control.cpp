@@ -199,9 +199,6 @@ LRESULT ListBoxControl::handle(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         return DefWindowProcA(m_window, message, wParam, lParam);
-    case WM_NCLBUTTONDBLCLK:
-        // A quick second press on the bar is a press like the first.
-        return DefWindowProcA(m_window, WM_NCLBUTTONDOWN, wParam, lParam);
     case WM_VSCROLL:
         return scroll(LOWORD(wParam));
     case WM_MOUSEWHEEL: {
