@@ -9,11 +9,6 @@ namespace user::native {
 
 namespace {
 
-display::Backend* the_backend()
-{
-    return &display::backend();
-}
-
 display::WindowKind kind_of(const Window* w)
 {
     bool caption = (w->style & WS_CAPTION) == WS_CAPTION;
@@ -29,12 +24,10 @@ SIZE size_of(const RECT& r)
     return { std::max<LONG>(r.right - r.left, 1), std::max<LONG>(r.bottom - r.top, 1) };
 }
 
-cairo_surface_t* make_backing(display::Backend* backend, Window* top)
+cairo_surface_t* make_backing(Window* top)
 {
     SIZE size = size_of(top->window_rect);
-    if (backend)
-        return backend->create_backing(top->native, size.cx, size.cy);
-    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.cx, size.cy);
+    return display::backend().create_backing(top->native, size.cx, size.cy);
 }
 
 bool shown(const Window* top)
@@ -46,35 +39,30 @@ bool shown(const Window* top)
 
 SIZE screen_size()
 {
-    if (display::Backend* backend = the_backend())
-        return backend->screen_size();
-    return { 1024, 768 };
+    return display::backend().screen_size();
 }
 
 void create(Window* top)
 {
-    display::Backend* backend = the_backend();
-    if (backend) {
-        display::TopLevelInfo info;
-        info.handle = top->handle;
-        info.kind = kind_of(top);
-        info.rect = top->window_rect;
-        info.title = top->text;
-        info.class_name = top->window_class ? top->window_class->name : std::string();
-        info.transient_for = top->owner ? top->owner->native : 0;
-        info.accepts_files = top->accepts_files;
-        top->native = backend->create_window(info);
-    }
+    display::TopLevelInfo info;
+    info.handle = top->handle;
+    info.kind = kind_of(top);
+    info.rect = top->window_rect;
+    info.title = top->text;
+    info.class_name = top->window_class ? top->window_class->name : std::string();
+    info.transient_for = top->owner ? top->owner->native : 0;
+    info.accepts_files = top->accepts_files;
+    top->native = display::backend().create_window(info);
     if (top->backing)
         cairo_surface_destroy(top->backing);
-    top->backing = make_backing(backend, top);
+    top->backing = make_backing(top);
     restack();
 }
 
 void destroy(Window* top)
 {
-    if (display::Backend* backend = the_backend(); backend && top->native)
-        backend->destroy_window(top->native);
+    if (top->native)
+        display::backend().destroy_window(top->native);
     top->native = 0;
     if (top->backing)
         cairo_surface_destroy(top->backing);
@@ -86,66 +74,59 @@ void sync_rect(Window* top)
     // A window still being created gets its backing store with its native window.
     if (!top->backing)
         return;
-    display::Backend* backend = the_backend();
-    if (backend && top->native)
-        backend->set_rect(top->native, top->window_rect);
+    if (top->native)
+        display::backend().set_rect(top->native, top->window_rect);
     SIZE size = size_of(top->window_rect);
     if (cairo_image_surface_get_width(top->backing) == size.cx
         && cairo_image_surface_get_height(top->backing) == size.cy)
         return;
     cairo_surface_t* old = top->backing;
-    top->backing = make_backing(backend, top);
-    if (old) {
-        cairo_t* cr = cairo_create(top->backing);
-        cairo_set_source_surface(cr, old, 0, 0);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr);
-        cairo_destroy(cr);
-        cairo_surface_destroy(old);
-    }
+    top->backing = make_backing(top);
+    cairo_t* cr = cairo_create(top->backing);
+    cairo_set_source_surface(cr, old, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(old);
 }
 
 void sync_visible(Window* top)
 {
-    if (display::Backend* backend = the_backend(); backend && top->native)
-        backend->set_visible(top->native, shown(top));
+    if (top->native)
+        display::backend().set_visible(top->native, shown(top));
 }
 
 void sync_title(Window* top)
 {
-    if (display::Backend* backend = the_backend(); backend && top->native)
-        backend->set_title(top->native, top->text.c_str());
+    if (top->native)
+        display::backend().set_title(top->native, top->text.c_str());
 }
 
 void sync_accepts_files(Window* top)
 {
-    if (display::Backend* backend = the_backend(); backend && top->native)
-        backend->set_accepts_files(top->native, top->accepts_files);
+    if (top->native)
+        display::backend().set_accepts_files(top->native, top->accepts_files);
 }
 
 void restack()
 {
-    display::Backend* backend = the_backend();
-    if (!backend)
-        return;
     std::vector<display::NativeWindow> order;
     for (Window* w : desktop_window()->children) {
         if (w->native)
             order.push_back(w->native);
     }
-    backend->restack(order);
+    display::backend().restack(order);
 }
 
 void present(Window* top, const RECT& area)
 {
-    if (display::Backend* backend = the_backend(); backend && top->native && top->backing)
-        backend->present(top->native, top->backing, area);
+    if (top->native && top->backing)
+        display::backend().present(top->native, top->backing, area);
 }
 
 void flush()
 {
-    if (display::Backend* backend = the_backend())
-        backend->flush();
+    display::backend().flush();
 }
 
 } // namespace user::native
