@@ -13,18 +13,10 @@
 
 #include <mutex>
 #include <string>
-#include <unordered_set>
 
 namespace user::nc {
 
 namespace {
-
-// Windows whose caption is drawn active. Guarded by the window-system lock.
-std::unordered_set<HWND>& active_looks()
-{
-    static auto* looks = new std::unordered_set<HWND>;
-    return *looks;
-}
 
 HFONT caption_font()
 {
@@ -66,7 +58,7 @@ bool snapshot_of(HWND window, Snapshot& s)
     s.height = w->window_rect.bottom - w->window_rect.top;
     s.title = w->text;
     s.icon = w->window_class ? w->window_class->icon : nullptr;
-    s.active = active_looks().count(w->handle) != 0;
+    s.active = w->active_look;
     return true;
 }
 
@@ -268,10 +260,7 @@ void set_active_look(Window* window, bool active)
         return;
     {
         WmLock lock = lock_wm();
-        if (active)
-            active_looks().insert(window->handle);
-        else
-            active_looks().erase(window->handle);
+        window->active_look = active;
         // Another thread's window draws on its own thread.
         if (window->thread_id != current_thread_id()) {
             window->frame_pending = true;

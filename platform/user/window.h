@@ -85,6 +85,7 @@ struct Window {
     bool accepts_files = false;        // DragAcceptFiles
     bool foreign = false;              // another client's window (X11)
     bool at_bottom = false;            // placed at HWND_BOTTOM: kept below the windows that are not
+    bool active_look = false;          // the caption is drawn active
 
     // Top-level windows only: the backing store the window and its children
     // draw into, the same size as window_rect, and the display's window.
