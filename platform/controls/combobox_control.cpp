@@ -23,36 +23,12 @@ ComboBoxControl::ComboBoxControl(HWND window, const CREATESTRUCTA& create)
 
 LRESULT ComboBoxControl::window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* combo = reinterpret_cast<ComboBoxControl*>(GetWindowLongPtrA(window, 0));
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        if (!create || combo)
-            return FALSE;
-        auto made = std::make_unique<ComboBoxControl>(window, *create);
-        SetWindowLongPtrA(window, 0, LONG_PTR(made.get()));
-        if (!DefWindowProcA(window, message, wParam, lParam)) {
-            SetWindowLongPtrA(window, 0, 0);
-            return FALSE;
-        }
-        made.release();
-        return TRUE;
-    }
-    if (!combo)
-        return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, 0, 0);
-        if (combo->m_depth == 0)
-            delete combo;
-        else
-            combo->m_destroyed = true;
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    // The parent may destroy the combo box from inside a notification.
-    ++combo->m_depth;
-    LRESULT result = combo->handle(message, wParam, lParam);
-    if (--combo->m_depth == 0 && combo->m_destroyed)
-        delete combo;
-    return result;
+    auto make = [window](CREATESTRUCTA* create) -> std::unique_ptr<ComboBoxControl> {
+        if (!create)
+            return nullptr;
+        return std::make_unique<ComboBoxControl>(window, *create);
+    };
+    return dispatch<ComboBoxControl>(window, message, wParam, lParam, make);
 }
 
 bool ComboBoxControl::create_list()

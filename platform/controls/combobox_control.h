@@ -7,9 +7,13 @@
 
 #include <windows.h>
 
+#include "controls/control_object.h"
+
 namespace controls {
 
-class ComboBoxControl {
+class ComboBoxControl : ControlObject {
+    friend ControlObject;
+
 public:
     ComboBoxControl(HWND window, const CREATESTRUCTA& create);
 
@@ -66,9 +70,6 @@ private:
     bool m_dropped = false;
     bool m_button_held = false;
     bool m_focused = false;
-
-    int m_depth = 0;
-    bool m_destroyed = false;
 };
 
 void register_combo_box_class();

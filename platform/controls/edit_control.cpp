@@ -1,5 +1,7 @@
 #include "controls/edit_control.h"
 
+#include "controls/dialog_border.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -16,21 +18,6 @@ DWORD style_of(HWND window)
     return DWORD(GetWindowLongA(window, GWL_STYLE));
 }
 
-// Dialogs draw their edits with the sunken client edge in place of the
-// flat border.
-void adopt_dialog_border(HWND window, CREATESTRUCTA& create)
-{
-    char parent_class[16] {};
-    if (!(create.style & WS_BORDER) || !create.hwndParent
-        || !GetClassNameA(create.hwndParent, parent_class, sizeof parent_class)
-        || std::strcmp(parent_class, "#32770") != 0)
-        return;
-    create.style &= ~WS_BORDER;
-    create.dwExStyle |= WS_EX_CLIENTEDGE;
-    SetWindowLongA(window, GWL_STYLE, create.style);
-    SetWindowLongA(window, GWL_EXSTYLE, LONG(create.dwExStyle));
-}
-
 } // namespace
 
 EditControl::EditControl(HWND window, const CREATESTRUCTA& create)
@@ -45,36 +32,13 @@ EditControl::EditControl(HWND window, const CREATESTRUCTA& create)
 
 LRESULT EditControl::window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* edit = reinterpret_cast<EditControl*>(GetWindowLongPtrA(window, 0));
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        if (!create || edit)
-            return FALSE;
+    auto make = [window](CREATESTRUCTA* create) -> std::unique_ptr<EditControl> {
+        if (!create)
+            return nullptr;
         adopt_dialog_border(window, *create);
-        auto made = std::make_unique<EditControl>(window, *create);
-        SetWindowLongPtrA(window, 0, LONG_PTR(made.get()));
-        if (!DefWindowProcA(window, message, wParam, lParam)) {
-            SetWindowLongPtrA(window, 0, 0);
-            return FALSE;
-        }
-        made.release();
-        return TRUE;
-    }
-    if (!edit)
-        return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, 0, 0);
-        if (edit->m_depth == 0)
-            delete edit;
-        else
-            edit->m_destroyed = true;
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    ++edit->m_depth;
-    LRESULT result = edit->handle(message, wParam, lParam);
-    if (--edit->m_depth == 0 && edit->m_destroyed)
-        delete edit;
-    return result;
+        return std::make_unique<EditControl>(window, *create);
+    };
+    return dispatch<EditControl>(window, message, wParam, lParam, make);
 }
 
 LRESULT EditControl::handle(UINT message, WPARAM wParam, LPARAM lParam)

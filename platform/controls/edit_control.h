@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include "controls/control_object.h"
 #include "controls/edit_text.h"
 
 #include <string>
@@ -14,7 +15,9 @@
 
 namespace controls {
 
-class EditControl {
+class EditControl : ControlObject {
+    friend ControlObject;
+
 public:
     EditControl(HWND window, const CREATESTRUCTA& create);
 
@@ -115,11 +118,6 @@ private:
     size_t m_undo_anchor = 0;
     size_t m_undo_caret = 0;
     bool m_typing = false;
-
-    // A parent may destroy the control from inside a notification: the
-    // object then outlives the window until the outermost message returns.
-    int m_depth = 0;
-    bool m_destroyed = false;
 };
 
 // Registers the "Edit" class with the window system.

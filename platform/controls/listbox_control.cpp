@@ -1,5 +1,7 @@
 #include "controls/listbox_control.h"
 
+#include "controls/dialog_border.h"
+
 #include "user/window_class.h"
 
 #include <strings.h>
@@ -12,21 +14,6 @@
 namespace controls {
 
 namespace {
-
-// Dialogs draw their list boxes with the sunken client edge in place of
-// the flat border.
-void adopt_dialog_border(HWND window, CREATESTRUCTA& create)
-{
-    char parent_class[16] {};
-    if (!(create.style & WS_BORDER) || !create.hwndParent
-        || !GetClassNameA(create.hwndParent, parent_class, sizeof parent_class)
-        || std::strcmp(parent_class, "#32770") != 0)
-        return;
-    create.style &= ~WS_BORDER;
-    create.dwExStyle |= WS_EX_CLIENTEDGE;
-    SetWindowLongA(window, GWL_STYLE, create.style);
-    SetWindowLongA(window, GWL_EXSTYLE, LONG(create.dwExStyle));
-}
 
 bool is_combo_list(const CREATESTRUCTA& create)
 {
@@ -52,42 +39,17 @@ ListBoxControl::ListBoxControl(HWND window, const CREATESTRUCTA& create, HWND co
 
 LRESULT ListBoxControl::window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* list = reinterpret_cast<ListBoxControl*>(GetWindowLongPtrA(window, 0));
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        if (!create || list)
-            return FALSE;
+    auto make = [window](CREATESTRUCTA* create) -> std::unique_ptr<ListBoxControl> {
+        if (!create)
+            return nullptr;
         HWND combo = nullptr;
         if (is_combo_list(*create))
             combo = static_cast<HWND>(create->lpCreateParams);
         else
             adopt_dialog_border(window, *create);
-        auto made = std::make_unique<ListBoxControl>(window, *create, combo);
-        SetWindowLongPtrA(window, 0, LONG_PTR(made.get()));
-        if (!DefWindowProcA(window, message, wParam, lParam)) {
-            SetWindowLongPtrA(window, 0, 0);
-            return FALSE;
-        }
-        made.release();
-        return TRUE;
-    }
-    if (!list)
-        return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, 0, 0);
-        if (list->m_depth == 0)
-            delete list;
-        else
-            list->m_destroyed = true;
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    // The parent may destroy the list box from inside a notification: the
-    // object then outlives the window until the outermost message is done.
-    ++list->m_depth;
-    LRESULT result = list->handle(message, wParam, lParam);
-    if (--list->m_depth == 0 && list->m_destroyed)
-        delete list;
-    return result;
+        return std::make_unique<ListBoxControl>(window, *create, combo);
+    };
+    return dispatch<ListBoxControl>(window, message, wParam, lParam, make);
 }
 
 DWORD ListBoxControl::style() const

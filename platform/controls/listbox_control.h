@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "controls/control_object.h"
+
 #include <string>
 #include <vector>
 
@@ -22,7 +24,9 @@ constexpr WORD kDismissed = 0x7F02;  // a click outside it, or the mouse taken a
 constexpr WORD kReleased = 0x7F03;   // the button came up anywhere but on an item
 } // namespace combo_list
 
-class ListBoxControl {
+class ListBoxControl : ControlObject {
+    friend ControlObject;
+
 public:
     ListBoxControl(HWND window, const CREATESTRUCTA& create, HWND combo);
 
@@ -100,9 +104,6 @@ private:
     bool m_tracking = false;
     int m_scroll_direction = 0;
     bool m_in_bar = false;  // a dropped list lends the mouse to its scroll bar
-
-    int m_depth = 0;
-    bool m_destroyed = false;
 };
 
 void register_list_box_classes();

@@ -23,36 +23,8 @@ ScrollBarControl* ScrollBarControl::of(HWND window)
 
 LRESULT ScrollBarControl::window_proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* bar = reinterpret_cast<ScrollBarControl*>(GetWindowLongPtrA(window, 0));
-    if (message == WM_NCCREATE) {
-        if (bar)
-            return FALSE;
-        auto made = std::make_unique<ScrollBarControl>(window);
-        SetWindowLongPtrA(window, 0, LONG_PTR(made.get()));
-        if (!DefWindowProcA(window, message, wParam, lParam)) {
-            SetWindowLongPtrA(window, 0, 0);
-            return FALSE;
-        }
-        made.release();
-        return TRUE;
-    }
-    if (!bar)
-        return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, 0, 0);
-        if (bar->m_depth == 0)
-            delete bar;
-        else
-            bar->m_destroyed = true;
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    // The parent may destroy the bar while it tells of a scroll: the object
-    // then lives until the outermost message is done.
-    ++bar->m_depth;
-    LRESULT result = bar->handle(message, wParam, lParam);
-    if (--bar->m_depth == 0 && bar->m_destroyed)
-        delete bar;
-    return result;
+    auto make = [window](CREATESTRUCTA*) { return std::make_unique<ScrollBarControl>(window); };
+    return dispatch<ScrollBarControl>(window, message, wParam, lParam, make);
 }
 
 bool ScrollBarControl::vertical() const

@@ -3,11 +3,14 @@
 // keeps the range and position the parent gives it.
 #pragma once
 
+#include "controls/control_object.h"
 #include "controls/scrollbar_geometry.h"
 
 namespace controls {
 
-class ScrollBarControl {
+class ScrollBarControl : ControlObject {
+    friend ControlObject;
+
 public:
     // A new control's range is empty.
     explicit ScrollBarControl(HWND window) : m_window(window) { m_state.max = 0; }
@@ -35,8 +38,6 @@ private:
     scroll::State m_state;
     HFONT m_font = nullptr;
     bool m_focused = false;
-    int m_depth = 0;
-    bool m_destroyed = false;
 };
 
 void register_scroll_bar_class();
