@@ -1,22 +1,12 @@
 #include "comdlg/file_patterns.h"
 
+#include "kernel/ascii_case.h"
+
 #include <algorithm>
 
 namespace comdlg {
 
 namespace {
-
-char fold(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool same_text(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return fold(x) == fold(y);
-           });
-}
 
 // Glob matching with one point to go back to: the last '*' seen.
 bool glob(std::string_view pattern, std::string_view name)
@@ -29,7 +19,7 @@ bool glob(std::string_view pattern, std::string_view name)
         if (p < pattern.size() && pattern[p] == '*') {
             star = p++;
             resume = n;
-        } else if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == '?' || kernel::ascii_lower(pattern[p]) == kernel::ascii_lower(name[n]))) {
             ++p;
             ++n;
         } else if (star != std::string_view::npos) {
@@ -73,7 +63,7 @@ bool FilePatterns::matches(std::string_view name, bool executable) const
     for (const std::string& pattern : m_patterns) {
         if (pattern == "*.*" || pattern == "*")
             return true;
-        if (executable && same_text(pattern, "*.exe"))
+        if (executable && kernel::same_ascii_text(pattern, "*.exe"))
             return true;
         if (glob(pattern, name))
             return true;
@@ -90,8 +80,8 @@ bool name_before(const std::string& a, const std::string& b)
 {
     size_t common = std::min(a.size(), b.size());
     for (size_t i = 0; i < common; ++i) {
-        char x = fold(a[i]);
-        char y = fold(b[i]);
+        char x = kernel::ascii_lower(a[i]);
+        char y = kernel::ascii_lower(b[i]);
         if (x != y)
             return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
     }

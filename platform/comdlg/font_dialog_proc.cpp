@@ -3,6 +3,7 @@
 #include "comdlg/dialog_message.h"
 #include "comdlg/edit_list_pair.h"
 #include "comdlg/font_dialog.h"
+#include "kernel/ascii_case.h"
 
 #include <cstring>
 #include <string>
@@ -20,22 +21,6 @@ constexpr char kSampleText[] = "AaBbYyZz";
 int style_index(bool bold, bool italic)
 {
     return (bold ? 2 : 0) + (italic ? 1 : 0);
-}
-
-char fold(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool same_text(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (fold(a[i]) != fold(b[i]))
-            return false;
-    }
-    return true;
 }
 
 std::string trimmed(std::string text)
@@ -98,7 +83,7 @@ void FontDialog::select_in(int list, int field_id, const std::string& text)
 const FontFamily* FontDialog::family_named(const std::string& name) const
 {
     for (const FontFamily& family : m_run.families) {
-        if (same_text(family.name, name))
+        if (kernel::same_ascii_text(family.name, name))
             return &family;
     }
     return nullptr;
@@ -141,7 +126,7 @@ FontChoice FontDialog::current(const FontChoice& fallback) const
     std::string style = field(kStyle);
     int index = -1;
     for (int i = 0; i < 4; ++i) {
-        if (same_text(style, kStyleNames[i]))
+        if (kernel::same_ascii_text(style, kStyleNames[i]))
             index = i;
     }
     if (index < 0)

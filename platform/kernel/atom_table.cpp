@@ -1,5 +1,7 @@
 #include "kernel/atom_table.h"
 
+#include "kernel/ascii_case.h"
+
 AtomTable& AtomTable::global()
 {
     static AtomTable* table = new AtomTable;
@@ -8,12 +10,7 @@ AtomTable& AtomTable::global()
 
 std::string AtomTable::key_of(std::string_view name)
 {
-    std::string key(name);
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return key;
+    return kernel::ascii_lowered(name);
 }
 
 ATOM AtomTable::add(std::string_view name)

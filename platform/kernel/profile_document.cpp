@@ -1,5 +1,7 @@
 #include "kernel/profile_document.h"
 
+#include "kernel/ascii_case.h"
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_set>
@@ -20,28 +22,6 @@ std::string_view trimmed(std::string_view text)
     while (!text.empty() && is_blank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-char ascii_lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool same_name(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i]))
-            return false;
-    return true;
-}
-
-std::string lowered(std::string_view name)
-{
-    std::string result(name);
-    std::transform(result.begin(), result.end(), result.begin(), ascii_lower);
-    return result;
 }
 
 enum class LineKind { Blank, Section, Entry, Comment, Other };
@@ -121,7 +101,7 @@ bool find_section(std::string_view text, std::string_view section, Line& header)
 {
     LineReader reader(text);
     while (reader.next(header))
-        if (header.kind == LineKind::Section && same_name(header.name, section))
+        if (header.kind == LineKind::Section && same_ascii_text(header.name, section))
             return true;
     return false;
 }
@@ -154,7 +134,7 @@ std::optional<std::string_view> ProfileDocument::value(std::string_view section,
     while (reader.next(line)) {
         if (line.kind == LineKind::Section)
             break;
-        if (line.kind == LineKind::Entry && same_name(line.name, key))
+        if (line.kind == LineKind::Entry && same_ascii_text(line.name, key))
             return line.value;
     }
     return std::nullopt;
@@ -174,7 +154,7 @@ std::vector<std::string_view> ProfileDocument::section_names() const
     Line line;
     while (reader.next(line))
         if (line.kind == LineKind::Section && !line.name.empty() &&
-            seen.insert(lowered(line.name)).second)
+            seen.insert(ascii_lowered(line.name)).second)
             names.push_back(line.name);
     return names;
 }
@@ -189,7 +169,7 @@ std::vector<std::string_view> ProfileDocument::key_names(std::string_view sectio
     LineReader reader(m_text, line.end);
     while (reader.next(line) && line.kind != LineKind::Section)
         if (line.kind == LineKind::Entry && !line.name.empty() &&
-            seen.insert(lowered(line.name)).second)
+            seen.insert(ascii_lowered(line.name)).second)
             names.push_back(line.name);
     return names;
 }
@@ -210,7 +190,7 @@ bool ProfileDocument::set_value(std::string_view section, std::string_view key,
         Line last_filled = line;
         LineReader reader(m_text, line.end);
         while (reader.next(line) && line.kind != LineKind::Section) {
-            if (line.kind == LineKind::Entry && same_name(line.name, key)) {
+            if (line.kind == LineKind::Entry && same_ascii_text(line.name, key)) {
                 size_t length = line.content_end - line.value_begin;
                 if (std::string_view(m_text).substr(line.value_begin, length) == value)
                     return false;
@@ -258,7 +238,7 @@ bool ProfileDocument::remove_key(std::string_view section, std::string_view key)
     std::vector<std::pair<size_t, size_t>> doomed;
     LineReader reader(m_text, line.end);
     while (reader.next(line) && line.kind != LineKind::Section)
-        if (line.kind == LineKind::Entry && same_name(line.name, key))
+        if (line.kind == LineKind::Entry && same_ascii_text(line.name, key))
             doomed.emplace_back(line.begin, line.end);
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
         m_text.erase(it->first, it->second - it->first);
@@ -274,7 +254,7 @@ bool ProfileDocument::remove_section(std::string_view section)
     Line line;
     while (reader.next(line)) {
         if (line.kind == LineKind::Section) {
-            inside = same_name(line.name, section);
+            inside = same_ascii_text(line.name, section);
             if (inside)
                 doomed.emplace_back(line.begin, line.end);
         } else if (inside) {

@@ -4,6 +4,7 @@
 // exists when it has a section or lies on the way to one. The file is read
 // again at every call, so a hand edit takes effect at once. The unnamed
 // (default) value of a key is the line "@".
+#include "kernel/ascii_case.h"
 #include "win/kernel.h"
 #include "win/registry.h"
 
@@ -25,25 +26,10 @@ constexpr const char* default_value_name = "@";
 constexpr std::string_view winlogon_path =
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Winlogon";
 
-char ascii_lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool same_text(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (ascii_lower(a[i]) != ascii_lower(b[i]))
-            return false;
-    return true;
-}
-
 // True when `path` is `prefix` itself or lies below it.
 bool lies_within(std::string_view path, std::string_view prefix)
 {
-    if (path.size() < prefix.size() || !same_text(path.substr(0, prefix.size()), prefix))
+    if (path.size() < prefix.size() || !kernel::same_ascii_text(path.substr(0, prefix.size()), prefix))
         return false;
     return path.size() == prefix.size() || path[prefix.size()] == '\\';
 }
@@ -70,7 +56,7 @@ std::optional<std::string> read_file_value(const std::string& key_path, const ch
 {
     bool present = false;
     for (const std::string& key : read_name_list(key_path.c_str()))
-        present = present || same_text(key, name);
+        present = present || kernel::same_ascii_text(key, name);
     if (!present)
         return std::nullopt;
     std::vector<char> buffer(256);
@@ -109,7 +95,7 @@ std::optional<std::string> read_value(const std::string& key_path, const char* n
 {
     if (auto value = read_file_value(key_path, name))
         return value;
-    if (same_text(key_path, winlogon_path) && same_text(name, "Shell"))
+    if (kernel::same_ascii_text(key_path, winlogon_path) && kernel::same_ascii_text(name, "Shell"))
         return session_shell();
     return std::nullopt;
 }
