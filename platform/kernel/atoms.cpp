@@ -44,42 +44,39 @@ AtomName parse(LPCSTR name)
     return { AtomName::Kind::Text, 0, text };
 }
 
+// An integer name is its own atom and a malformed one fails here; a text
+// name goes to the table, whose zero is reported as `failure`.
+template <class LookUp>
+ATOM by_name(LPCSTR name, LookUp look_up, DWORD failure)
+{
+    AtomName parsed = parse(name);
+    switch (parsed.kind) {
+    case AtomName::Kind::Integer:
+        return parsed.integer;
+    case AtomName::Kind::Invalid:
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    case AtomName::Kind::Text:
+        break;
+    }
+    ATOM atom = look_up(parsed.text);
+    if (!atom)
+        SetLastError(failure);
+    return atom;
+}
+
 } // namespace
 
 QAPI ATOM GlobalAddAtomA(LPCSTR name)
 {
-    AtomName parsed = parse(name);
-    switch (parsed.kind) {
-    case AtomName::Kind::Integer:
-        return parsed.integer;
-    case AtomName::Kind::Invalid:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    case AtomName::Kind::Text:
-        break;
-    }
-    ATOM atom = AtomTable::global().add(parsed.text);
-    if (!atom)
-        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return atom;
+    return by_name(name, [](std::string_view text) { return AtomTable::global().add(text); },
+                   ERROR_NOT_ENOUGH_MEMORY);
 }
 
 QAPI ATOM GlobalFindAtomA(LPCSTR name)
 {
-    AtomName parsed = parse(name);
-    switch (parsed.kind) {
-    case AtomName::Kind::Integer:
-        return parsed.integer;
-    case AtomName::Kind::Invalid:
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return 0;
-    case AtomName::Kind::Text:
-        break;
-    }
-    ATOM atom = AtomTable::global().find(parsed.text);
-    if (!atom)
-        SetLastError(ERROR_FILE_NOT_FOUND);
-    return atom;
+    return by_name(name, [](std::string_view text) { return AtomTable::global().find(text); },
+                   ERROR_FILE_NOT_FOUND);
 }
 
 QAPI UINT GlobalGetAtomNameA(ATOM atom, LPSTR buffer, int size)
