@@ -1,0 +1,194 @@
+#include "display/x11/clipboard.h"
+#include "display/x11/properties.h"
+
+#include <X11/Xatom.h>
+
+#include <chrono>
+
+namespace display::x11 {
+
+namespace {
+
+constexpr auto kPasteBound = std::chrono::seconds(2);
+
+std::string latin1_to_utf8(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out += char(c);
+        } else {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Characters beyond Latin-1 (and broken sequences) become '?'.
+std::string utf8_to_latin1(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += char(c);
+            ++i;
+            continue;
+        }
+        size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (length == 2 && i + 1 < text.size()) {
+            unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
+            out += code <= 0xFF ? char(code) : '?';
+        } else {
+            out += '?';
+        }
+        i += length;
+    }
+    return out;
+}
+
+} // namespace
+
+Clipboard::Clipboard(Connection& connection, ::Window window)
+    : m_connection(connection)
+    , m_window(window)
+{
+}
+
+void Clipboard::set_text(const std::string& text)
+{
+    Connection::Lock lock(m_connection);
+    if (m_connection.closed())
+        return;
+    Display* display = m_connection.display();
+    m_text = text;
+    XSetSelectionOwner(display, m_connection.atoms().clipboard, m_window, CurrentTime);
+    m_owned = XGetSelectionOwner(display, m_connection.atoms().clipboard) == m_window;
+}
+
+std::string Clipboard::text()
+{
+    std::lock_guard paste(m_paste_mutex);
+    {
+        Connection::Lock lock(m_connection);
+        if (m_owned || m_connection.closed())
+            return m_owned ? m_text : std::string();
+        const Atoms& atoms = m_connection.atoms();
+        if (XGetSelectionOwner(m_connection.display(), atoms.clipboard) == None)
+            return {};
+        std::lock_guard wait(m_wait_mutex);
+        m_pending = true;
+        m_asked = atoms.utf8_string;
+        m_answer.clear();
+        XDeleteProperty(m_connection.display(), m_window, atoms.clipboard_property);
+        XConvertSelection(m_connection.display(), atoms.clipboard, m_asked,
+                          atoms.clipboard_property, m_window, CurrentTime);
+    }
+    std::unique_lock wait(m_wait_mutex);
+    if (!m_answered.wait_for(wait, kPasteBound, [&] { return !m_pending; }))
+        m_pending = false;
+    return std::move(m_answer);
+}
+
+bool Clipboard::handle(const XEvent& event)
+{
+    const Atoms& atoms = m_connection.atoms();
+    switch (event.type) {
+    case SelectionRequest:
+        if (event.xselectionrequest.selection != atoms.clipboard)
+            return false;
+        answer(event.xselectionrequest);
+        return true;
+    case SelectionClear:
+        if (event.xselectionclear.selection != atoms.clipboard || event.xselectionclear.window != m_window)
+            return false;
+        m_owned = false;
+        return true;
+    case SelectionNotify:
+        if (event.xselection.requestor != m_window || event.xselection.selection != atoms.clipboard)
+            return false;
+        receive(event.xselection);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Clipboard::answer(const XSelectionRequestEvent& request)
+{
+    Display* display = m_connection.display();
+    const Atoms& atoms = m_connection.atoms();
+    // Obsolete clients name no property: the target stands for it.
+    Atom property = request.property != None ? request.property : request.target;
+    bool given = false;
+    size_t largest = size_t(XExtendedMaxRequestSize(display) ? XExtendedMaxRequestSize(display)
+                                                             : XMaxRequestSize(display)) * 4 - 256;
+    if (m_owned && request.owner == m_window) {
+        if (request.target == atoms.targets) {
+            Atom targets[] = { atoms.targets, atoms.utf8_string, XA_STRING, atoms.text };
+            XChangeProperty(display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(targets), 4);
+            given = true;
+        } else if (request.target == atoms.utf8_string || request.target == atoms.text
+                   || request.target == XA_STRING) {
+            bool latin1 = request.target == XA_STRING;
+            std::string data = latin1 ? utf8_to_latin1(m_text) : m_text;
+            // Text too large for one request would need the incremental
+            // transfer, which an edit control's text never does.
+            if (data.size() <= largest) {
+                XChangeProperty(display, request.requestor, property,
+                                latin1 ? XA_STRING : atoms.utf8_string, 8, PropModeReplace,
+                                reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+                given = true;
+            }
+        }
+    }
+    XEvent notify {};
+    notify.xselection.type = SelectionNotify;
+    notify.xselection.display = display;
+    notify.xselection.requestor = request.requestor;
+    notify.xselection.selection = request.selection;
+    notify.xselection.target = request.target;
+    notify.xselection.property = given ? property : None;
+    notify.xselection.time = request.time;
+    XSendEvent(display, request.requestor, False, NoEventMask, &notify);
+}
+
+void Clipboard::receive(const XSelectionEvent& notify)
+{
+    std::lock_guard wait(m_wait_mutex);
+    if (!m_pending)
+        return;
+    const Atoms& atoms = m_connection.atoms();
+    Display* display = m_connection.display();
+    if (notify.property == None) {
+        // An owner that has no UTF-8 may still have Latin-1.
+        if (m_asked == atoms.utf8_string) {
+            m_asked = XA_STRING;
+            XConvertSelection(display, atoms.clipboard, m_asked, atoms.clipboard_property, m_window,
+                              CurrentTime);
+            return;
+        }
+        finish({});
+        return;
+    }
+    Property value = read_property(display, m_window, notify.property, true);
+    if (value.type == atoms.utf8_string)
+        finish(value.bytes);
+    else if (value.type == XA_STRING)
+        finish(latin1_to_utf8(value.bytes));
+    else
+        finish({});
+}
+
+void Clipboard::finish(std::string text)
+{
+    m_answer = std::move(text);
+    m_pending = false;
+    m_answered.notify_all();
+}
+
+} // namespace display::x11

@@ -1,0 +1,147 @@
+// The X11 display: one X window per top-level window, painted from its
+// backing store, with the user's input read by a thread of its own and
+// handed to the window system's input sink.
+#pragma once
+
+#include "display/display.h"
+#include "display/x11/connection.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace display::x11 {
+
+class Clipboard;
+class Cursors;
+class DropTarget;
+class Pixels;
+class TestChannel;
+
+class X11Backend final : public Backend {
+public:
+    // Null when the display cannot be used.
+    static X11Backend* create();
+    ~X11Backend() override;
+
+    const char* name() const override { return "x11"; }
+    SIZE screen_size() const override;
+    SIZE dpi() const override { return m_dpi; }
+
+    NativeWindow create_window(const TopLevelInfo& info) override;
+    void destroy_window(NativeWindow window) override;
+    void set_rect(NativeWindow window, const RECT& rect) override;
+    void set_visible(NativeWindow window, bool visible) override;
+    void set_title(NativeWindow window, const char* title) override;
+    void set_accepts_files(NativeWindow window, bool accepts) override;
+    void restack(const std::vector<NativeWindow>& top_to_bottom) override;
+
+    cairo_surface_t* create_backing(NativeWindow window, int width, int height) override;
+    void present(NativeWindow window, cairo_surface_t* backing, const RECT& area) override;
+
+    void set_cursor(cairo_surface_t* image, POINT hotspot) override;
+    POINT pointer_position() const override;
+    void warp_pointer(POINT screen) override;
+    void grab_pointer(NativeWindow window) override;
+    void ungrab_pointer() override;
+
+    void set_focus(NativeWindow window) override;
+
+    std::string key_text(UINT virtual_key, UINT scan_code, bool shift, bool caps_lock,
+                         bool control, bool alt) const override;
+
+    void set_clipboard_text(const std::string& text) override;
+    std::string clipboard_text() override;
+
+    void flush() override;
+
+    // Returns once the server has handled all we sent, the events it sent
+    // back have reached the window system, and that is idle; false when it
+    // did not get there within a bound.
+    bool sync_for_test();
+
+private:
+    struct TopLevel {
+        HWND handle = nullptr;
+        WindowKind kind = WindowKind::Normal;
+        RECT rect {};                 // where it is, or is about to be
+        std::deque<RECT> requested;   // places asked for and not seen yet
+        bool shown = false;           // mapped at our request
+        bool viewable = false;
+        ::Window frame = 0;           // the root's child that holds it
+        bool accepts_files = false;
+        cairo_surface_t* backing = nullptr;  // referenced
+    };
+    using Later = std::vector<std::function<void()>>;
+
+    explicit X11Backend(Connection* connection);
+    TopLevel* find(::Window window);
+    bool managed(const TopLevel& window) const;
+    // Our windows as the root stacks them, topmost first. Lock held.
+    std::vector<::Window> shown_order();
+    // Whether the server (and a window manager) did all we asked: every
+    // window mapped or not as we said, at the place we said, stacked in
+    // our order. Lock held.
+    bool settled();
+
+    // The event thread (x11_events.cpp).
+    void run_events();
+    void dispatch(XEvent& event, Later& later);
+    void on_configure(const XConfigureEvent& event, Later& later);
+    void on_root_child_configure(const XConfigureEvent& event);
+    void on_root_configure(XEvent& event, Later& later);
+    void on_key(const XKeyEvent& event, bool down, Later& later);
+    void on_button(const XButtonEvent& event, bool down, Later& later);
+    void on_motion(const XMotionEvent& event, Later& later);
+    void on_client_message(const XClientMessageEvent& event, Later& later);
+    void on_map(::Window window);
+    void on_reparent(const XReparentEvent& event);
+    void on_focus_in(Later& later);
+    void on_expose(const XExposeEvent& event);
+    void detect_window_manager();
+    void keep_bottom_windows_down();
+    void report_closed();
+
+    std::unique_ptr<Connection> m_connection;
+    std::unique_ptr<Pixels> m_pixels;
+    std::unique_ptr<Cursors> m_cursors;
+    std::unique_ptr<Clipboard> m_clipboard;
+    std::unique_ptr<DropTarget> m_drop_target;
+    ::Window m_utility = 0;  // owns our selections
+    std::once_flag m_test_channel_started;
+
+    // Under the connection's lock.
+    std::map<::Window, TopLevel> m_windows;
+    std::unordered_map<::Window, ::Window> m_by_frame;
+    std::vector<::Window> m_wanted_order;  // as the last restack asked
+    bool m_window_manager = false;
+    ::Cursor m_cursor = 0;
+    ::Window m_pending_focus = 0;
+    std::set<unsigned> m_keys_down;
+    bool m_detectable_repeat = false;
+    uint64_t m_events_read = 0;
+    mutable POINT m_last_pointer {};
+
+    std::atomic<LONG> m_screen_width { 0 };
+    std::atomic<LONG> m_screen_height { 0 };
+    SIZE m_dpi { 96, 96 };
+    std::atomic<int> m_group { 0 };
+
+    // How far the event thread got, for sync_for_test.
+    std::mutex m_progress_mutex;
+    std::condition_variable m_progress;
+    uint64_t m_events_done = 0;
+
+    std::atomic<bool> m_stopping { false };
+    std::thread m_event_thread;
+};
+
+} // namespace display::x11

@@ -1,0 +1,438 @@
+// The event thread: reads the connection, answers what the X side needs
+// answered at once (exposures, selections, drags, pings), and hands input
+// and changes to the window system's sink once the connection's lock is
+// let go, since the sink takes the window system's own lock.
+#include "display/input_sink.h"
+#include "display/x11/clipboard.h"
+#include "display/x11/drop_target.h"
+#include "display/x11/keyboard_map.h"
+#include "display/x11/pixels.h"
+#include "display/x11/properties.h"
+#include "display/x11/stacking.h"
+#include "display/x11/x11_backend.h"
+
+#include <windows.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <poll.h>
+
+namespace display::x11 {
+
+namespace {
+
+// Sink calls let out at a time, so that input flows while events pour in.
+constexpr size_t kBatch = 64;
+
+POINT root_point(int x, int y)
+{
+    return POINT { x, y };
+}
+
+BOOL CALLBACK collect_thread(HWND window, LPARAM param)
+{
+    auto* threads = reinterpret_cast<std::set<DWORD>*>(param);
+    if (DWORD thread = GetWindowThreadProcessId(window, nullptr))
+        threads->insert(thread);
+    return TRUE;
+}
+
+} // namespace
+
+void X11Backend::run_events()
+{
+    Connection& c = *m_connection;
+    while (!m_stopping) {
+        bool queued = false;
+        {
+            Connection::Lock lock(c);
+            queued = !c.closed() && XEventsQueued(c.display(), QueuedAlready) > 0;
+        }
+        if (!queued && !c.closed()) {
+            pollfd fds[2] = { { c.fd(), POLLIN, 0 }, { c.wake_fd(), POLLIN, 0 } };
+            if (poll(fds, 2, -1) < 0 && errno != EINTR)
+                break;
+        }
+        c.drain_wake();
+        if (m_stopping)
+            break;
+
+        Later later;
+        uint64_t handled = 0;
+        {
+            Connection::Lock lock(c);
+            Display* display = c.display();
+            while (!c.closed() && later.size() < kBatch && XPending(display) > 0) {
+                XEvent event;
+                XNextEvent(display, &event);
+                ++m_events_read;
+                ++handled;
+                dispatch(event, later);
+            }
+        }
+        for (auto& work : later)
+            work();
+        {
+            std::lock_guard progress(m_progress_mutex);
+            m_events_done += handled;
+        }
+        m_progress.notify_all();
+        if (c.closed()) {
+            report_closed();
+            break;
+        }
+    }
+}
+
+void X11Backend::dispatch(XEvent& event, Later& later)
+{
+    Connection& c = *m_connection;
+    const Atoms& atoms = c.atoms();
+    switch (event.type) {
+    case KeyPress:
+    case KeyRelease:
+        c.note_time(event.xkey.time);
+        on_key(event.xkey, event.type == KeyPress, later);
+        return;
+    case ButtonPress:
+    case ButtonRelease:
+        c.note_time(event.xbutton.time);
+        on_button(event.xbutton, event.type == ButtonPress, later);
+        return;
+    case MotionNotify:
+        c.note_time(event.xmotion.time);
+        on_motion(event.xmotion, later);
+        return;
+    case EnterNotify:
+        c.note_time(event.xcrossing.time);
+        if (event.xcrossing.mode == NotifyNormal && find(event.xcrossing.window)) {
+            POINT at = root_point(event.xcrossing.x_root, event.xcrossing.y_root);
+            DWORD time = DWORD(event.xcrossing.time);
+            later.push_back([at, time] {
+                if (InputSink* sink = input_sink())
+                    sink->pointer_moved(at, time);
+            });
+        }
+        return;
+    case FocusIn:
+        if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab && find(event.xfocus.window))
+            on_focus_in(later);
+        return;
+    case Expose:
+        on_expose(event.xexpose);
+        return;
+    case ConfigureNotify:
+        if (event.xconfigure.window == c.root())
+            on_root_configure(event, later);
+        else if (event.xconfigure.event == event.xconfigure.window)
+            on_configure(event.xconfigure, later);
+        else
+            on_root_child_configure(event.xconfigure);
+        return;
+    case MapNotify:
+        if (event.xmap.event == event.xmap.window)
+            on_map(event.xmap.window);
+        return;
+    case UnmapNotify:
+        if (event.xunmap.event == event.xunmap.window) {
+            if (TopLevel* top = find(event.xunmap.window))
+                top->viewable = false;
+        }
+        return;
+    case ReparentNotify:
+        if (event.xreparent.event == event.xreparent.window)
+            on_reparent(event.xreparent);
+        return;
+    case PropertyNotify:
+        c.note_time(event.xproperty.time);
+        if (event.xproperty.window == c.root() && event.xproperty.atom == atoms.net_supporting_wm_check)
+            detect_window_manager();
+        return;
+    case ClientMessage:
+        on_client_message(event.xclient, later);
+        return;
+    case SelectionRequest:
+    case SelectionClear:
+    case SelectionNotify:
+        if (!m_clipboard->handle(event))
+            m_drop_target->handle(event, later);
+        return;
+    case MappingNotify:
+        if (event.xmapping.request != MappingPointer)
+            XRefreshKeyboardMapping(&event.xmapping);
+        return;
+    default:
+        if (c.has_randr() && event.type == c.randr_event_base() + RRScreenChangeNotify)
+            on_root_configure(event, later);
+        return;
+    }
+}
+
+void X11Backend::on_key(const XKeyEvent& event, bool down, Later& later)
+{
+    Display* display = m_connection->display();
+    unsigned keycode = event.keycode;
+    if (!down && !m_detectable_repeat && XEventsQueued(display, QueuedAfterReading) > 0) {
+        // Without detectable repeat a held key sends a release and a press
+        // at the same moment: that release never happened.
+        XEvent next;
+        XPeekEvent(display, &next);
+        if (next.type == KeyPress && next.xkey.keycode == keycode && next.xkey.time == event.time)
+            return;
+    }
+    m_group = XkbGroupForCoreState(event.state);
+    UINT vk = virtual_key_for(display, keycode, event.state);
+    bool repeat = false;
+    if (down)
+        repeat = !m_keys_down.insert(keycode).second;
+    else
+        m_keys_down.erase(keycode);
+    if (!vk)
+        return;
+    UINT scan = keycode - 8;
+    DWORD time = DWORD(event.time);
+    later.push_back([vk, scan, down, repeat, time] {
+        if (InputSink* sink = input_sink())
+            sink->key(vk, scan, down, repeat, time);
+    });
+}
+
+// Keys let go while another client had the keyboard are let go here too.
+void X11Backend::on_focus_in(Later& later)
+{
+    if (m_keys_down.empty())
+        return;
+    Display* display = m_connection->display();
+    char keys[32] {};
+    XQueryKeymap(display, keys);
+    for (auto it = m_keys_down.begin(); it != m_keys_down.end();) {
+        unsigned keycode = *it;
+        bool down = keycode < 256 && (keys[keycode / 8] & (1 << (keycode % 8)));
+        if (down) {
+            ++it;
+            continue;
+        }
+        it = m_keys_down.erase(it);
+        UINT vk = virtual_key_for(display, keycode, 0);
+        if (!vk)
+            continue;
+        UINT scan = keycode - 8;
+        DWORD time = DWORD(m_connection->last_time());
+        later.push_back([vk, scan, time] {
+            if (InputSink* sink = input_sink())
+                sink->key(vk, scan, false, false, time);
+        });
+    }
+}
+
+void X11Backend::on_button(const XButtonEvent& event, bool down, Later& later)
+{
+    Button button;
+    switch (event.button) {
+    case Button1: button = Button::Left; break;
+    case Button2: button = Button::Middle; break;
+    case Button3: button = Button::Right; break;
+    default: return;  // the wheel and the extra buttons mean nothing here
+    }
+    POINT at = root_point(event.x_root, event.y_root);
+    m_last_pointer = at;
+    DWORD time = DWORD(event.time);
+    later.push_back([button, down, at, time] {
+        if (InputSink* sink = input_sink())
+            sink->pointer_button(button, down, at, time);
+    });
+}
+
+void X11Backend::on_motion(const XMotionEvent& event, Later& later)
+{
+    Display* display = m_connection->display();
+    // Only the latest of a run of moves matters.
+    if (XEventsQueued(display, QueuedAlready) > 0) {
+        XEvent next;
+        XPeekEvent(display, &next);
+        if (next.type == MotionNotify)
+            return;
+    }
+    POINT at = root_point(event.x_root, event.y_root);
+    m_last_pointer = at;
+    DWORD time = DWORD(event.time);
+    later.push_back([at, time] {
+        if (InputSink* sink = input_sink())
+            sink->pointer_moved(at, time);
+    });
+}
+
+void X11Backend::on_expose(const XExposeEvent& event)
+{
+    TopLevel* top = find(event.window);
+    if (!top || !top->backing)
+        return;
+    top->viewable = true;
+    RECT area { event.x, event.y, event.x + event.width, event.y + event.height };
+    m_pixels->put(event.window, top->backing, area);
+}
+
+void X11Backend::on_configure(const XConfigureEvent& event, Later& later)
+{
+    TopLevel* top = find(event.window);
+    if (!top)
+        return;
+    Connection& c = *m_connection;
+    int x = event.x, y = event.y;
+    // A real event inside a frame tells where the window lies in the frame;
+    // a window manager's own (sent) ones tell where it is on the screen.
+    if (!event.send_event && top->frame != event.window) {
+        ::Window child = None;
+        if (!XTranslateCoordinates(c.display(), event.window, c.root(), 0, 0, &x, &y, &child))
+            return;
+    }
+    RECT rect { x, y, x + event.width, y + event.height };
+    for (auto it = top->requested.begin(); it != top->requested.end(); ++it) {
+        if (it->left == rect.left && it->top == rect.top && it->right == rect.right
+            && it->bottom == rect.bottom) {
+            top->requested.erase(top->requested.begin(), it + 1);
+            return;
+        }
+    }
+    if (rect.left == top->rect.left && rect.top == top->rect.top && rect.right == top->rect.right
+        && rect.bottom == top->rect.bottom)
+        return;
+    // Someone else moved or sized the window: the window system follows.
+    top->rect = rect;
+    top->requested.clear();
+    NativeWindow native = NativeWindow(event.window);
+    later.push_back([native, rect] {
+        if (InputSink* sink = input_sink())
+            sink->window_configured(native, rect);
+    });
+}
+
+void X11Backend::on_root_child_configure(const XConfigureEvent& event)
+{
+    if (m_window_manager)
+        return;
+    // Whatever went to the very bottom, or went above our desktop surface
+    // from below, the surface goes back beneath it.
+    auto it = m_by_frame.find(event.window);
+    TopLevel* top = it == m_by_frame.end() ? nullptr : find(it->second);
+    bool ours_at_bottom = top && top->kind == WindowKind::Bottom;
+    if ((ours_at_bottom && event.above != None) || (!ours_at_bottom && event.above == None))
+        keep_bottom_windows_down();
+}
+
+void X11Backend::keep_bottom_windows_down()
+{
+    Display* display = m_connection->display();
+    for (auto& [window, top] : m_windows) {
+        if (top.kind == WindowKind::Bottom && top.shown)
+            XLowerWindow(display, top.frame);
+    }
+}
+
+void X11Backend::on_root_configure(XEvent& event, Later& later)
+{
+    Connection& c = *m_connection;
+    if (c.has_randr())
+        XRRUpdateConfiguration(&event);
+    SIZE size { m_screen_width.load(), m_screen_height.load() };
+    if (event.type == ConfigureNotify)
+        size = SIZE { event.xconfigure.width, event.xconfigure.height };
+    else
+        size = SIZE { DisplayWidth(c.display(), c.screen()), DisplayHeight(c.display(), c.screen()) };
+    if (size.cx == m_screen_width.load() && size.cy == m_screen_height.load())
+        return;
+    m_screen_width = size.cx;
+    m_screen_height = size.cy;
+    later.push_back([size] {
+        if (InputSink* sink = input_sink())
+            sink->screen_changed(size);
+    });
+}
+
+void X11Backend::on_map(::Window window)
+{
+    TopLevel* top = find(window);
+    if (!top)
+        return;
+    top->viewable = true;
+    Display* display = m_connection->display();
+    if (m_pending_focus == window) {
+        m_pending_focus = 0;
+        XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    }
+    if (top->kind == WindowKind::Bottom && !m_window_manager)
+        XLowerWindow(display, top->frame);
+}
+
+void X11Backend::on_reparent(const XReparentEvent& event)
+{
+    TopLevel* top = find(event.window);
+    if (!top)
+        return;
+    Connection& c = *m_connection;
+    if (top->frame != event.window)
+        m_by_frame.erase(top->frame);
+    top->frame = event.parent == c.root() ? event.window : frame_of(c.display(), c.root(), event.window);
+    m_by_frame[top->frame] = event.window;
+}
+
+void X11Backend::on_client_message(const XClientMessageEvent& event, Later& later)
+{
+    Connection& c = *m_connection;
+    const Atoms& atoms = c.atoms();
+    if (event.message_type == atoms.wm_protocols && event.format == 32) {
+        Atom protocol = Atom(event.data.l[0]);
+        if (protocol == atoms.wm_delete_window && find(event.window)) {
+            NativeWindow native = NativeWindow(event.window);
+            later.push_back([native] {
+                if (InputSink* sink = input_sink())
+                    sink->close_requested(native);
+            });
+        } else if (protocol == atoms.net_wm_ping) {
+            XEvent reply {};
+            reply.xclient = event;
+            reply.xclient.window = c.root();
+            XSendEvent(c.display(), c.root(), False, SubstructureNotifyMask | SubstructureRedirectMask,
+                       &reply);
+        }
+        return;
+    }
+    XEvent whole {};
+    whole.xclient = event;
+    m_drop_target->handle(whole, later);
+}
+
+void X11Backend::detect_window_manager()
+{
+    Connection& c = *m_connection;
+    Display* display = c.display();
+    const Atoms& atoms = c.atoms();
+    bool running = false;
+    c.begin_trap();
+    Property check = read_property(display, c.root(), atoms.net_supporting_wm_check, false);
+    if (check.type == XA_WINDOW && !check.items.empty()) {
+        ::Window child = ::Window(check.items[0]);
+        Property again = read_property(display, child, atoms.net_supporting_wm_check, false);
+        running = again.type == XA_WINDOW && !again.items.empty() && ::Window(again.items[0]) == child;
+    }
+    c.end_trap();
+    if (!running)
+        running = XGetSelectionOwner(display, atoms.wm_selection) != None;
+    m_window_manager = running;
+}
+
+void X11Backend::report_closed()
+{
+    std::fprintf(stderr, "quorvel: the X display closed\n");
+    // Every thread with a window ends its message loop.
+    std::set<DWORD> threads;
+    EnumWindows(collect_thread, reinterpret_cast<LPARAM>(&threads));
+    for (DWORD thread : threads)
+        PostThreadMessageA(thread, WM_QUIT, 0, 0);
+}
+
+} // namespace display::x11

@@ -1,0 +1,62 @@
+// The window system on a private X server: windows live on a thread of
+// their own ("the application"), and the test waits for the program as an
+// outside test would, through the test socket's sync round trip.
+#pragma once
+
+// GoogleTest first: Xlib's macros (None, Bool) would break its headers.
+#include <gtest/gtest.h>
+
+#include "support/other_app.h"
+#include "support/temp_dir.h"
+#include "x_server.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct Logged {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+class X11Test : public ::testing::Test {
+protected:
+    // Starts the server (and window manager) and the application thread.
+    void start(XServer::WindowManager manager = XServer::WindowManager::Without);
+    void TearDown() override;
+
+    XServer& server() { return *m_server; }
+    OtherApp& app() { return *m_app; }
+    std::string socket_path() const { return m_dir.file("channel/socket"); }
+
+    // One request over the test socket and its whole answer.
+    std::string ask(const std::string& request);
+    // The X server, the window system and the application are all done.
+    void sync() { ASSERT_EQ(ask("sync"), "ok\n"); }
+
+    // A window of the logging class, made and shown on the application's
+    // thread; `title` finds its X window.
+    HWND make_window(const char* title, DWORD style, int x, int y, int width, int height,
+                     HWND owner = nullptr, DWORD ex_style = 0);
+    // Our X window with this title (_NET_WM_NAME), or None.
+    ::Window x_window(const std::string& title);
+
+    std::vector<Logged> logged(UINT first, UINT last, HWND window = nullptr) const;
+    void forget_logged();
+
+    RECT window_rect(HWND window);
+
+private:
+    TempWindowsDir m_dir;
+    std::unique_ptr<XServer> m_server;
+    std::unique_ptr<OtherApp> m_app;
+};
+
+// Sends one request on a fresh connection to a test socket and reads the
+// answer ("" when none came).
+std::string ask_test_socket(const std::string& path, const std::string& request);
