@@ -3,18 +3,7 @@
 #include "gdi/device_context.h"
 
 using gdi::DeviceContext;
-
-namespace {
-
-std::shared_ptr<DeviceContext> dc_or_fail(HDC dc)
-{
-    std::shared_ptr<DeviceContext> context = gdi::find_dc(dc);
-    if (!context)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return context;
-}
-
-} // namespace
+using gdi::dc_or_fail;
 
 QAPI HDC CreateCompatibleDC(HDC dc)
 {
@@ -72,75 +61,42 @@ QAPI int SetBkMode(HDC dc, int mode)
 
 QAPI int GetBkMode(HDC dc)
 {
-    gdi::GdiLock lock = gdi::lock_gdi();
-    auto context = dc_or_fail(dc);
-    return context ? context->state().bk_mode : 0;
+    return gdi::read_attribute(dc, &gdi::DcState::bk_mode, 0);
 }
 
 QAPI COLORREF SetBkColor(HDC dc, COLORREF color)
 {
-    gdi::GdiLock lock = gdi::lock_gdi();
-    auto context = dc_or_fail(dc);
-    if (!context)
-        return CLR_INVALID;
-    COLORREF previous = context->state().bk_color;
-    context->state().bk_color = gdi::plain_color(color);
-    return previous;
+    return gdi::exchange_attribute(dc, &gdi::DcState::bk_color, gdi::plain_color(color), CLR_INVALID);
 }
 
 QAPI COLORREF GetBkColor(HDC dc)
 {
-    gdi::GdiLock lock = gdi::lock_gdi();
-    auto context = dc_or_fail(dc);
-    return context ? context->state().bk_color : CLR_INVALID;
+    return gdi::read_attribute(dc, &gdi::DcState::bk_color, CLR_INVALID);
 }
 
 QAPI COLORREF SetTextColor(HDC dc, COLORREF color)
 {
-    gdi::GdiLock lock = gdi::lock_gdi();
-    auto context = dc_or_fail(dc);
-    if (!context)
-        return CLR_INVALID;
-    COLORREF previous = context->state().text_color;
-    context->state().text_color = gdi::plain_color(color);
-    return previous;
+    return gdi::exchange_attribute(dc, &gdi::DcState::text_color, gdi::plain_color(color), CLR_INVALID);
 }
 
 QAPI COLORREF GetTextColor(HDC dc)
 {
-    gdi::GdiLock lock = gdi::lock_gdi();
-    auto context = dc_or_fail(dc);
-    return context ? context->state().text_color : CLR_INVALID;
+    return gdi::read_attribute(dc, &gdi::DcState::text_color, CLR_INVALID);
 }
 
 QAPI UINT SetTextAlign(HDC dc, UINT align)
 {
-    gdi::GdiLock lock = gdi::lock_gdi();
-    auto context = dc_or_fail(dc);
-    if (!context)
-        return GDI_ERROR;
-    UINT previous = context->state().text_align;
-    context->state().text_align = align;
-    return previous;
+    return gdi::exchange_attribute(dc, &gdi::DcState::text_align, align, UINT(GDI_ERROR));
 }
 
 QAPI UINT GetTextAlign(HDC dc)
 {
-    gdi::GdiLock lock = gdi::lock_gdi();
-    auto context = dc_or_fail(dc);
-    return context ? context->state().text_align : GDI_ERROR;
+    return gdi::read_attribute(dc, &gdi::DcState::text_align, UINT(GDI_ERROR));
 }
 
 QAPI BOOL SetViewportOrgEx(HDC dc, int x, int y, LPPOINT previous)
 {
-    gdi::GdiLock lock = gdi::lock_gdi();
-    auto context = dc_or_fail(dc);
-    if (!context)
-        return FALSE;
-    if (previous)
-        *previous = context->state().viewport;
-    context->state().viewport = POINT{x, y};
-    return TRUE;
+    return gdi::exchange_point(dc, &gdi::DcState::viewport, POINT{x, y}, previous);
 }
 
 QAPI BOOL GetViewportOrgEx(HDC dc, LPPOINT origin)

@@ -244,4 +244,24 @@ std::shared_ptr<DeviceContext> find_dc(HDC dc)
     return ObjectTable::the().find_as<DeviceContext>(dc, ObjectKind::Dc);
 }
 
+std::shared_ptr<DeviceContext> dc_or_fail(HDC dc)
+{
+    std::shared_ptr<DeviceContext> context = find_dc(dc);
+    if (!context)
+        SetLastError(ERROR_INVALID_HANDLE);
+    return context;
+}
+
+BOOL exchange_point(HDC dc, POINT DcState::*attribute, POINT value, LPPOINT previous)
+{
+    GdiLock lock = lock_gdi();
+    auto context = dc_or_fail(dc);
+    if (!context)
+        return FALSE;
+    if (previous)
+        *previous = context->state().*attribute;
+    context->state().*attribute = value;
+    return TRUE;
+}
+
 } // namespace gdi

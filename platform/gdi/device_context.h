@@ -97,5 +97,33 @@ private:
 };
 
 std::shared_ptr<DeviceContext> find_dc(HDC dc);
+// As find_dc, setting ERROR_INVALID_HANDLE when `dc` is no DC.
+std::shared_ptr<DeviceContext> dc_or_fail(HDC dc);
+
+// Replaces one of a DC's attributes, giving the one before, or `failure`
+// when `dc` is no DC.
+template <class T>
+T exchange_attribute(HDC dc, T DcState::*attribute, T value, T failure)
+{
+    GdiLock lock = lock_gdi();
+    auto context = dc_or_fail(dc);
+    if (!context)
+        return failure;
+    T previous = context->state().*attribute;
+    context->state().*attribute = value;
+    return previous;
+}
+
+template <class T>
+T read_attribute(HDC dc, T DcState::*attribute, T failure)
+{
+    GdiLock lock = lock_gdi();
+    auto context = dc_or_fail(dc);
+    return context ? context->state().*attribute : failure;
+}
+
+// A point attribute (the origin, the current position) is set the same
+// way, the one before going to `previous` when it is given.
+BOOL exchange_point(HDC dc, POINT DcState::*attribute, POINT value, LPPOINT previous);
 
 } // namespace gdi

@@ -7,17 +7,7 @@
 
 #include <algorithm>
 
-namespace {
-
-std::shared_ptr<gdi::DeviceContext> dc_or_fail(HDC dc)
-{
-    std::shared_ptr<gdi::DeviceContext> context = gdi::find_dc(dc);
-    if (!context)
-        SetLastError(ERROR_INVALID_HANDLE);
-    return context;
-}
-
-} // namespace
+using gdi::dc_or_fail;
 
 QAPI int FillRect(HDC dc, const RECT* rect, HBRUSH brush)
 {
@@ -90,14 +80,7 @@ QAPI BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
 
 QAPI BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous)
 {
-    gdi::GdiLock lock = gdi::lock_gdi();
-    auto context = dc_or_fail(dc);
-    if (!context)
-        return FALSE;
-    if (previous)
-        *previous = context->state().position;
-    context->state().position = POINT{x, y};
-    return TRUE;
+    return gdi::exchange_point(dc, &gdi::DcState::position, POINT{x, y}, previous);
 }
 
 QAPI BOOL LineTo(HDC dc, int x, int y)

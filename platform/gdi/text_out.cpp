@@ -29,6 +29,19 @@ const gdi::FontFace* face_of(HDC dc, std::shared_ptr<gdi::DeviceContext>& contex
     return &font->face();
 }
 
+// The face that measures `count` characters of `text` into `size`, or
+// null with the last error set.
+const gdi::FontFace* measuring_face(HDC dc, std::shared_ptr<gdi::DeviceContext>& context, LPCSTR text,
+                                    int count, LPSIZE size)
+{
+    const gdi::FontFace* face = face_of(dc, context);
+    if (face && (!size || count < 0 || (count > 0 && !text))) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return face;
+}
+
 std::string_view text_of(LPCSTR text, int count)
 {
     if (!text || count <= 0)
@@ -82,12 +95,9 @@ QAPI BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size)
 {
     gdi::GdiLock lock = gdi::lock_gdi();
     std::shared_ptr<gdi::DeviceContext> context;
-    const gdi::FontFace* face = face_of(dc, context);
-    if (!face || !size || count < 0 || (count > 0 && !text)) {
-        if (face)
-            SetLastError(ERROR_INVALID_PARAMETER);
+    const gdi::FontFace* face = measuring_face(dc, context, text, count, size);
+    if (!face)
         return FALSE;
-    }
     CleanText clean(text_of(text, count));
     *size = SIZE{face->text_width(clean.view()), face->metrics().tmHeight};
     return TRUE;
@@ -98,12 +108,9 @@ QAPI BOOL GetTextExtentExPointA(HDC dc, LPCSTR text, int count, int maxExtent, L
 {
     gdi::GdiLock lock = gdi::lock_gdi();
     std::shared_ptr<gdi::DeviceContext> context;
-    const gdi::FontFace* face = face_of(dc, context);
-    if (!face || !size || count < 0 || (count > 0 && !text)) {
-        if (face)
-            SetLastError(ERROR_INVALID_PARAMETER);
+    const gdi::FontFace* face = measuring_face(dc, context, text, count, size);
+    if (!face)
         return FALSE;
-    }
     std::string_view raw = text_of(text, count);
     int fitting = 0;
     int width = 0;
