@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ink.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -27,16 +29,6 @@ LRESULT CALLBACK parent_proc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-struct Ink {
-    int count = 0;
-    RECT bounds = { 0, 0, 0, 0 };
-};
-
-bool is_dark(COLORREF color)
-{
-    return GetRValue(color) < 64 && GetGValue(color) < 64 && GetBValue(color) < 64;
 }
 
 COLORREF face()
@@ -106,27 +98,6 @@ protected:
     static LRESULT check_of(HWND window)
     {
         return SendMessageA(window, BM_GETCHECK, 0, 0);
-    }
-
-    // The pixels of a client rectangle of `window` that `match` accepts.
-    template <typename Match>
-    static Ink ink_in(HWND window, RECT area, Match match)
-    {
-        Ink ink;
-        for (int y = area.top; y < area.bottom; ++y) {
-            for (int x = area.left; x < area.right; ++x) {
-                POINT point = screen_point(window, x, y);
-                if (!match(QuorTestGetPixel(point.x, point.y)))
-                    continue;
-                if (ink.count++ == 0)
-                    ink.bounds = { x, y, x + 1, y + 1 };
-                ink.bounds.left = std::min<LONG>(ink.bounds.left, x);
-                ink.bounds.top = std::min<LONG>(ink.bounds.top, y);
-                ink.bounds.right = std::max<LONG>(ink.bounds.right, x + 1);
-                ink.bounds.bottom = std::max<LONG>(ink.bounds.bottom, y + 1);
-            }
-        }
-        return ink;
     }
 
     static COLORREF pixel(HWND window, int x, int y)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ink.h"
+
 #include <algorithm>
 
 namespace {
@@ -44,16 +46,6 @@ LRESULT CALLBACK parent_proc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return reinterpret_cast<LRESULT>(parent_brush);
     }
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-struct Ink {
-    int count = 0;
-    RECT bounds = { 0, 0, 0, 0 };
-};
-
-bool is_dark(COLORREF color)
-{
-    return GetRValue(color) < 64 && GetGValue(color) < 64 && GetBValue(color) < 64;
 }
 
 class StaticTest : public ::testing::Test {
@@ -103,27 +95,6 @@ protected:
         POINT point = { x, y };
         ClientToScreen(window, &point);
         return QuorTestGetPixel(point.x, point.y);
-    }
-
-    template <typename Match>
-    static Ink ink_in(HWND window, Match match)
-    {
-        RECT client {};
-        GetClientRect(window, &client);
-        Ink ink;
-        for (int y = 0; y < client.bottom; ++y) {
-            for (int x = 0; x < client.right; ++x) {
-                if (!match(pixel(window, x, y)))
-                    continue;
-                if (ink.count++ == 0)
-                    ink.bounds = { x, y, x + 1, y + 1 };
-                ink.bounds.left = std::min<LONG>(ink.bounds.left, x);
-                ink.bounds.top = std::min<LONG>(ink.bounds.top, y);
-                ink.bounds.right = std::max<LONG>(ink.bounds.right, x + 1);
-                ink.bounds.bottom = std::max<LONG>(ink.bounds.bottom, y + 1);
-            }
-        }
-        return ink;
     }
 
     static int line_height(HWND control)
