@@ -169,3 +169,29 @@ RECT X11Test::window_rect(HWND window)
     GetWindowRect(window, &rect);
     return rect;
 }
+
+std::vector<unsigned long> X11Test::backing_pixels(HWND window, int width, int height)
+{
+    std::vector<unsigned long> out;
+    app().run([&] {
+        HDC dc = GetWindowDC(window);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                COLORREF c = GetPixel(dc, x, y);
+                out.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+            }
+        }
+        ReleaseDC(window, dc);
+    });
+    return out;
+}
+
+size_t mismatches(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b)
+{
+    if (a.size() != b.size())
+        return std::max(a.size(), b.size());
+    size_t count = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        count += a[i] != b[i];
+    return count;
+}

@@ -17,6 +17,14 @@
 #include <string>
 #include <vector>
 
+using Manager = XServer::WindowManager;
+
+// Names the cases of a test run with and without a window manager.
+inline std::string manager_name(const ::testing::TestParamInfo<Manager>& info)
+{
+    return info.param == Manager::Openbox ? "Openbox" : "NoWindowManager";
+}
+
 struct Logged {
     HWND window;
     UINT message;
@@ -51,11 +59,18 @@ protected:
 
     RECT window_rect(HWND window);
 
+    // The window's pixels as the window system drew them, rows top to
+    // bottom, 0xRRGGBB.
+    std::vector<unsigned long> backing_pixels(HWND window, int width, int height);
+
 private:
     TempWindowsDir m_dir;
     std::unique_ptr<XServer> m_server;
     std::unique_ptr<OtherApp> m_app;
 };
+
+// How many pixels differ (all of them when the sizes differ).
+size_t mismatches(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b);
 
 // Sends one request on a fresh connection to a test socket and reads the
 // answer ("" when none came).

@@ -9,43 +9,9 @@
 
 namespace {
 
-using Manager = XServer::WindowManager;
-
-std::string manager_name(const ::testing::TestParamInfo<Manager>& info)
-{
-    return info.param == Manager::Openbox ? "Openbox" : "NoWindowManager";
-}
-
 class X11WindowTest : public X11Test, public ::testing::WithParamInterface<Manager> {
 protected:
     void SetUp() override { start(GetParam()); }
-
-    // The window's pixels as the window system drew them, 0xRRGGBB.
-    std::vector<unsigned long> backing_pixels(HWND window, int width, int height)
-    {
-        std::vector<unsigned long> out;
-        app().run([&] {
-            HDC dc = GetWindowDC(window);
-            for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < width; ++x) {
-                    COLORREF c = GetPixel(dc, x, y);
-                    out.push_back((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
-                }
-            }
-            ReleaseDC(window, dc);
-        });
-        return out;
-    }
-
-    size_t mismatches(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b)
-    {
-        if (a.size() != b.size())
-            return std::max(a.size(), b.size());
-        size_t count = 0;
-        for (size_t i = 0; i < a.size(); ++i)
-            count += a[i] != b[i];
-        return count;
-    }
 };
 
 TEST_P(X11WindowTest, AppearsAtItsPlaceShowingItsBackingStore)
@@ -230,11 +196,7 @@ TEST_F(X11WindowLookTest, ExposedPartsAreRepaintedFromTheBackingStore)
     server().sync();
     sync();
 
-    std::vector<unsigned long> after = server().pixels(100, 100, 300, 200);
-    size_t different = 0;
-    for (size_t i = 0; i < before.size(); ++i)
-        different += before[i] != after[i];
-    EXPECT_EQ(different, 0u);
+    EXPECT_EQ(mismatches(before, server().pixels(100, 100, 300, 200)), 0u);
 }
 
 } // namespace
