@@ -87,11 +87,13 @@ std::string ask_test_socket(const std::string& path, const std::string& request)
     return answer;
 }
 
-void X11Test::start(XServer::WindowManager manager)
+void X11Test::start(Manager manager, const std::function<void()>& before, bool channel)
 {
     setenv("QUORVEL_TEST_SOCKET", socket_path().c_str(), 1);
-    m_server = std::make_unique<XServer>(manager);
+    m_server = std::make_unique<XServer>(manager, m_screen);
     ASSERT_TRUE(m_server->ok()) << m_server->failure();
+    if (before)
+        before();
     WNDCLASSA wc {};
     wc.lpfnWndProc = logging_proc;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
@@ -101,6 +103,8 @@ void X11Test::start(XServer::WindowManager manager)
     ASSERT_NE(registered, 0);
     // The application's first window opens the display and the socket.
     m_app = std::make_unique<OtherApp>();
+    if (!channel)
+        return;
     ASSERT_TRUE(wait_for([&] { return access(socket_path().c_str(), F_OK) == 0; }));
     sync();
 }

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,9 +35,14 @@ struct Logged {
 
 class X11Test : public ::testing::Test {
 protected:
-    // Starts the server (and window manager) and the application thread.
-    void start(XServer::WindowManager manager = XServer::WindowManager::Without);
+    // Starts the server (and window manager) and the application thread;
+    // `before` runs once the server is up and before the program connects.
+    // Without `channel`, no test socket is expected to open.
+    void start(Manager manager = Manager::Without, const std::function<void()>& before = {},
+               bool channel = true);
     void TearDown() override;
+    // For a test of screen size changes: called before start().
+    void use_resizable_screen() { m_screen = XServer::Screen::Resizable; }
 
     XServer& server() { return *m_server; }
     OtherApp& app() { return *m_app; }
@@ -65,6 +71,7 @@ protected:
 
 private:
     TempWindowsDir m_dir;
+    XServer::Screen m_screen = XServer::Screen::Fixed;
     std::unique_ptr<XServer> m_server;
     std::unique_ptr<OtherApp> m_app;
 };

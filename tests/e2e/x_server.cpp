@@ -125,14 +125,14 @@ bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds bound
     }
 }
 
-XServer::XServer(WindowManager manager, int width, int height)
+XServer::XServer(WindowManager manager, Screen screen)
 {
     XInitThreads();
     if (const char* old = std::getenv("DISPLAY")) {
         m_had_display = true;
         m_old_display = old;
     }
-    if (!start_server(width, height))
+    if (!start_server(screen))
         return;
     if (manager == WindowManager::Openbox && !start_openbox())
         return;
@@ -145,6 +145,7 @@ XServer::~XServer()
     if (m_probe && m_server > 0)
         XCloseDisplay(m_probe);
     stop(m_server, SIGTERM);
+    stop(m_host, SIGTERM);
     if (m_had_display)
         setenv("DISPLAY", m_old_display.c_str(), 1);
     else
@@ -156,25 +157,21 @@ XServer::~XServer()
     }
 }
 
-bool XServer::start_server(int width, int height)
+pid_t XServer::start_display(std::vector<std::string> arguments, const std::vector<std::string>& env,
+                             std::string& name)
 {
     int fds[2];
-    if (pipe(fds) != 0) {
-        m_failure = "no pipe";
-        return false;
-    }
+    if (pipe(fds) != 0)
+        return -1;
     fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    m_server = spawn({ "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                       "-nolisten", "tcp", "-noreset" },
-                     {});
+    arguments.insert(arguments.begin() + 1, { "-displayfd", std::to_string(fds[1]) });
+    pid_t pid = spawn(arguments, env);
     close(fds[1]);
-    if (m_server < 0) {
+    if (pid < 0) {
         close(fds[0]);
-        m_failure = "Xvfb did not start";
-        return false;
+        return -1;
     }
-    // Xvfb writes the display's number once it listens.
+    // The server writes the display's number once it listens.
     std::string number;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartBoundMs);
     while (number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
@@ -189,10 +186,34 @@ bool XServer::start_server(int width, int height)
     }
     close(fds[0]);
     if (number.find('\n') == std::string::npos) {
-        m_failure = "Xvfb gave no display number";
+        stop(pid, SIGKILL);
+        return -1;
+    }
+    name = ":" + number.substr(0, number.find('\n'));
+    return pid;
+}
+
+bool XServer::start_server(Screen screen)
+{
+    if (screen == Screen::Resizable) {
+        std::string host;
+        m_host = start_display({ "Xvfb", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset" },
+                               {}, host);
+        if (m_host < 0) {
+            m_failure = "Xvfb did not start";
+            return false;
+        }
+        m_server = start_display({ "Xephyr", "-screen", "1024x768", "-resizeable", "-nolisten", "tcp",
+                                   "-noreset" },
+                                 { "DISPLAY=" + host }, m_display_name);
+    } else {
+        m_server = start_display({ "Xvfb", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset" },
+                                 {}, m_display_name);
+    }
+    if (m_server < 0) {
+        m_failure = "the X server did not start";
         return false;
     }
-    m_display_name = ":" + number.substr(0, number.find('\n'));
     setenv("DISPLAY", m_display_name.c_str(), 1);
     m_probe = XOpenDisplay(m_display_name.c_str());
     if (!m_probe) {

@@ -16,8 +16,11 @@
 class XServer {
 public:
     enum class WindowManager { Without, Openbox };
+    // A resizable screen is Xephyr's, shown on an Xvfb of its own: Xvfb
+    // cannot change its size.
+    enum class Screen { Fixed, Resizable };
 
-    explicit XServer(WindowManager manager = WindowManager::Without, int width = 1024, int height = 768);
+    explicit XServer(WindowManager manager = WindowManager::Without, Screen screen = Screen::Fixed);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -61,7 +64,10 @@ public:
     bool geometry(::Window window, int& x, int& y, int& width, int& height) const;
 
 private:
-    bool start_server(int width, int height);
+    bool start_server(Screen screen);
+    // Starts an X server that tells its display number on -displayfd.
+    pid_t start_display(std::vector<std::string> arguments, const std::vector<std::string>& env,
+                        std::string& name);
     bool start_openbox();
 
     bool m_ok = false;
@@ -71,6 +77,7 @@ private:
     bool m_had_display = false;
     std::string m_config_dir;
     pid_t m_server = -1;
+    pid_t m_host = -1;  // the Xvfb under a nested server
     pid_t m_manager = -1;
     Display* m_probe = nullptr;
 };
