@@ -1,4 +1,5 @@
 #include "user/capture.h"
+#include "user/window_table.h"
 #include "user/window_tree.h"
 #include "user/wm_lock.h"
 #include "display/display.h"
@@ -47,11 +48,9 @@ QAPI HWND SetCapture(HWND window)
     HWND previous = nullptr;
     {
         WmLock lock = lock_wm();
-        Window* w = window_from_handle(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* w = live_window(window);
+        if (!w)
             return nullptr;
-        }
         if (Window* old = input::capture_window())
             previous = old->handle;
         input::g_capture = window;

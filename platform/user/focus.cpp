@@ -1,6 +1,7 @@
 #include "user/focus.h"
 #include "user/capture.h"
 #include "user/input.h"
+#include "user/window_table.h"
 #include "user/nonclient.h"
 #include "user/window_tree.h"
 #include "user/wm_lock.h"
@@ -245,11 +246,9 @@ QAPI HWND SetFocus(HWND window)
         WmLock lock = lock_wm();
         Window* w = nullptr;
         if (window) {
-            w = window_from_handle(window);
-            if (!w) {
-                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            w = live_window(window);
+            if (!w)
                 return nullptr;
-            }
             // The focus moves only between windows of the calling thread's
             // queue, as on the platform.
             if (w->thread_id != current_thread_id() || w->foreign) {
@@ -290,11 +289,9 @@ QAPI HWND SetActiveWindow(HWND window)
         WmLock lock = lock_wm();
         Window* w = nullptr;
         if (window) {
-            w = window_from_handle(window);
-            if (!w) {
-                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            w = live_window(window);
+            if (!w)
                 return nullptr;
-            }
             if (w->thread_id != current_thread_id()) {
                 SetLastError(ERROR_ACCESS_DENIED);
                 return nullptr;

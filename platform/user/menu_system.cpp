@@ -1,6 +1,7 @@
 #include "user/menu_system.h"
 #include "user/menu_table.h"
 #include "user/window.h"
+#include "user/window_table.h"
 #include "user/wm_lock.h"
 
 #include <windows.h>
@@ -88,11 +89,9 @@ using namespace user::menus;
 QAPI HMENU GetSystemMenu(HWND hwnd, BOOL revert)
 {
     WmLock lock = lock_wm();
-    Window* window = window_from_handle(hwnd);
-    if (!window) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window* window = live_window(hwnd);
+    if (!window)
         return nullptr;
-    }
     sweep_window_menus();
     Menu* menu = menu_from_handle(window->menu);
     if (revert) {

@@ -152,11 +152,9 @@ QAPI LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     std::shared_ptr<ThreadQueue> target;
     {
         WmLock lock = lock_wm();
-        Window* w = window_from_handle(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* w = live_window(window);
+        if (!w)
             return 0;
-        }
         target = w->queue;
     }
     // The desktop belongs to no thread of ours: it answers on the caller's.

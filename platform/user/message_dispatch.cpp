@@ -28,11 +28,9 @@ QAPI LRESULT DispatchMessageA(const MSG* msg)
         return 0;
     {
         WmLock lock = lock_wm();
-        Window* w = window_from_handle(msg->hwnd);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* w = live_window(msg->hwnd);
+        if (!w)
             return 0;
-        }
         if (w->queue && w->queue->thread_id != current_thread_id()) {
             SetLastError(ERROR_ACCESS_DENIED);
             return 0;

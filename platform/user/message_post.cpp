@@ -60,11 +60,9 @@ QAPI BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     std::shared_ptr<ThreadQueue> queue;
     {
         WmLock lock = lock_wm();
-        Window* w = window_from_handle(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* w = live_window(window);
+        if (!w)
             return FALSE;
-        }
         queue = w->queue;
     }
     // The desktop has no thread of ours to read its queue.

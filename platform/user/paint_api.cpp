@@ -9,14 +9,6 @@ namespace user {
 
 namespace {
 
-Window* live(HWND handle)
-{
-    Window* w = window_from_handle(handle);
-    if (!w)
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return w;
-}
-
 void wake_owner(Window* w)
 {
     if (w->queue)
@@ -140,7 +132,7 @@ using namespace user;
 QAPI BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
 {
     WmLock lock = lock_wm();
-    Window* w = window ? live(window) : desktop_window();
+    Window* w = window ? live_window(window) : desktop_window();
     if (!w)
         return FALSE;
     for (Window* target : targets_of(w)) {
@@ -153,7 +145,7 @@ QAPI BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
 QAPI BOOL ValidateRect(HWND window, const RECT* rect)
 {
     WmLock lock = lock_wm();
-    Window* w = window ? live(window) : desktop_window();
+    Window* w = window ? live_window(window) : desktop_window();
     if (!w)
         return FALSE;
     for (Window* target : targets_of(w))
@@ -166,7 +158,7 @@ QAPI BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL erase)
     bool pending;
     {
         WmLock lock = lock_wm();
-        Window* w = live(window);
+        Window* w = live_window(window);
         if (!w)
             return FALSE;
         pending = w->update != nullptr;
@@ -188,7 +180,7 @@ QAPI BOOL UpdateWindow(HWND window)
 {
     {
         WmLock lock = lock_wm();
-        if (!live(window))
+        if (!live_window(window))
             return FALSE;
     }
     paint_now(window, true);
@@ -203,7 +195,7 @@ QAPI BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags)
     bool children;
     {
         WmLock lock = lock_wm();
-        Window* w = window ? live(window) : desktop_window();
+        Window* w = window ? live_window(window) : desktop_window();
         if (!w)
             return FALSE;
         for (Window* target : targets_of(w)) {

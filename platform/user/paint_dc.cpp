@@ -52,11 +52,9 @@ HDC get_dc(HWND window, DcArea area)
     if (!window)
         return open_screen_dc();
     WmLock lock = lock_wm();
-    Window* w = window_from_handle(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window* w = live_window(window);
+    if (!w)
         return nullptr;
-    }
     if (w == desktop_window()) {
         lock.unlock();
         return open_screen_dc();
@@ -144,11 +142,9 @@ QAPI HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
     bool frame;
     {
         WmLock lock = lock_wm();
-        Window* w = window_from_handle(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* w = live_window(window);
+        if (!w)
             return nullptr;
-        }
         frame = w->frame_pending && IsWindowVisible(window);
         w->frame_pending = false;
     }
@@ -160,11 +156,9 @@ QAPI HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
     RECT area {};
     {
         WmLock lock = lock_wm();
-        Window* w = window_from_handle(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* w = live_window(window);
+        if (!w)
             return nullptr;
-        }
         cairo_region_t* update = w->update ? cairo_region_copy(w->update) : cairo_region_create();
         cairo_rectangle_int_t extents;
         cairo_region_get_extents(update, &extents);

@@ -93,11 +93,9 @@ QAPI UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC pr
     std::shared_ptr<ThreadQueue> queue;
     WmLock lock = lock_wm();
     if (window) {
-        Window* w = window_from_handle(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* w = live_window(window);
+        if (!w)
             return 0;
-        }
         if (!w->queue || w->queue != current_queue()) {
             SetLastError(ERROR_ACCESS_DENIED);
             return 0;

@@ -191,11 +191,9 @@ QAPI int GetClassNameA(HWND window, LPSTR buffer, int size)
         return 0;
     }
     WmLock lock = lock_wm();
-    Window* w = window_from_handle(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window* w = live_window(window);
+    if (!w)
         return 0;
-    }
     const std::string& name = w->window_class->name;
     size_t count = std::min(name.size(), size_t(size - 1));
     std::memcpy(buffer, name.data(), count);

@@ -129,11 +129,9 @@ QAPI BOOL DestroyWindow(HWND window)
     bool visible;
     {
         WmLock lock = lock_wm();
-        Window* w = window_from_handle(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* w = live_window(window);
+        if (!w)
             return FALSE;
-        }
         if (w == desktop_window() || w->thread_id != current_thread_id()) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;

@@ -1,4 +1,5 @@
 #include "user/window_from_point.h"
+#include "user/window_table.h"
 #include "user/wm_lock.h"
 #include "kernel/thread_identity.h"
 
@@ -115,11 +116,9 @@ QAPI HWND WindowFromPoint(POINT point)
 QAPI HWND ChildWindowFromPoint(HWND parent, POINT point)
 {
     WmLock lock = lock_wm();
-    Window* w = window_from_handle(parent);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window* w = live_window(parent);
+    if (!w)
         return nullptr;
-    }
     // The point is in the parent's client coordinates; hidden and disabled
     // children count here, as on the platform.
     POINT origin = client_origin_on_screen(w);

@@ -27,18 +27,6 @@ POINT client_origin_on_screen(const Window* window)
 
 using namespace user;
 
-namespace {
-
-Window* live(HWND handle)
-{
-    Window* w = window_from_handle(handle);
-    if (!w)
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return w;
-}
-
-} // namespace
-
 QAPI BOOL GetWindowRect(HWND window, LPRECT rect)
 {
     if (!rect) {
@@ -46,7 +34,7 @@ QAPI BOOL GetWindowRect(HWND window, LPRECT rect)
         return FALSE;
     }
     WmLock lock = lock_wm();
-    Window* w = live(window);
+    Window* w = live_window(window);
     if (!w)
         return FALSE;
     *rect = screen_rect_of(w);
@@ -60,7 +48,7 @@ QAPI BOOL GetClientRect(HWND window, LPRECT rect)
         return FALSE;
     }
     WmLock lock = lock_wm();
-    Window* w = live(window);
+    Window* w = live_window(window);
     if (!w)
         return FALSE;
     const RECT& c = w->client_rect;
@@ -75,7 +63,7 @@ QAPI BOOL ScreenToClient(HWND window, LPPOINT point)
         return FALSE;
     }
     WmLock lock = lock_wm();
-    Window* w = live(window);
+    Window* w = live_window(window);
     if (!w)
         return FALSE;
     POINT origin = client_origin_on_screen(w);
@@ -91,7 +79,7 @@ QAPI BOOL ClientToScreen(HWND window, LPPOINT point)
         return FALSE;
     }
     WmLock lock = lock_wm();
-    Window* w = live(window);
+    Window* w = live_window(window);
     if (!w)
         return FALSE;
     POINT origin = client_origin_on_screen(w);
@@ -106,13 +94,13 @@ QAPI int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
     POINT origin_from {};
     POINT origin_to {};
     if (from) {
-        Window* w = live(from);
+        Window* w = live_window(from);
         if (!w)
             return 0;
         origin_from = client_origin_on_screen(w);
     }
     if (to) {
-        Window* w = live(to);
+        Window* w = live_window(to);
         if (!w)
             return 0;
         origin_to = client_origin_on_screen(w);

@@ -41,11 +41,9 @@ void write_extra(Window* w, int index, size_t size, LONG_PTR value)
 LONG_PTR get_long(HWND window, int index, size_t size)
 {
     WmLock lock = lock_wm();
-    Window* w = window_from_handle(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window* w = live_window(window);
+    if (!w)
         return 0;
-    }
     switch (index) {
     case GWL_STYLE:
         return LONG(w->style);
@@ -86,11 +84,9 @@ void set_style(Window* w, DWORD style)
 LONG_PTR set_long(HWND window, int index, size_t size, LONG_PTR value)
 {
     WmLock lock = lock_wm();
-    Window* w = window_from_handle(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window* w = live_window(window);
+    if (!w)
         return 0;
-    }
     if (w == desktop_window()) {
         SetLastError(ERROR_ACCESS_DENIED);
         return 0;
@@ -194,10 +190,8 @@ QAPI LONG SetWindowLongA(HWND window, int index, LONG value)
 QAPI int GetDlgCtrlID(HWND window)
 {
     WmLock lock = lock_wm();
-    Window* w = window_from_handle(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window* w = live_window(window);
+    if (!w)
         return 0;
-    }
     return w->is_child() ? int(w->id) : 0;
 }

@@ -256,11 +256,9 @@ QAPI BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int 
 {
     {
         WmLock lock = lock_wm();
-        Window* w = window_from_handle(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* w = live_window(window);
+        if (!w)
             return FALSE;
-        }
         if (w == desktop_window()) {
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;

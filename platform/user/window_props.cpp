@@ -53,11 +53,9 @@ QAPI BOOL SetPropA(HWND window, LPCSTR name, HANDLE data)
         return FALSE;
     }
     WmLock lock = lock_wm();
-    Window* w = window_from_handle(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window* w = live_window(window);
+    if (!w)
         return FALSE;
-    }
     auto found = find(w, key);
     if (found != w->properties.end())
         found->data = data;

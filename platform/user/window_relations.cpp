@@ -8,14 +8,6 @@
 namespace user {
 namespace {
 
-Window* live(HWND handle)
-{
-    Window* w = window_from_handle(handle);
-    if (!w)
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return w;
-}
-
 HWND handle_or_null(const Window* w)
 {
     return w ? w->handle : nullptr;
@@ -54,7 +46,7 @@ QAPI BOOL IsWindow(HWND window)
 QAPI HWND GetParent(HWND window)
 {
     WmLock lock = lock_wm();
-    Window* w = live(window);
+    Window* w = live_window(window);
     if (!w)
         return nullptr;
     if (w->is_child())
@@ -83,7 +75,7 @@ QAPI BOOL IsChild(HWND parent, HWND window)
 QAPI HWND GetWindow(HWND window, UINT relation)
 {
     WmLock lock = lock_wm();
-    Window* w = live(window);
+    Window* w = live_window(window);
     if (!w)
         return nullptr;
     switch (relation) {
@@ -120,7 +112,7 @@ QAPI HWND GetWindow(HWND window, UINT relation)
 QAPI HWND GetTopWindow(HWND window)
 {
     WmLock lock = lock_wm();
-    Window* w = window ? live(window) : desktop_window();
+    Window* w = window ? live_window(window) : desktop_window();
     if (!w || w->children.empty())
         return nullptr;
     return w->children.front()->handle;
@@ -149,7 +141,7 @@ QAPI BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param)
     std::vector<HWND> handles;
     {
         WmLock lock = lock_wm();
-        Window* p = parent ? live(parent) : desktop_window();
+        Window* p = parent ? live_window(parent) : desktop_window();
         if (!p)
             return FALSE;
         std::vector<Window*> all = subtree_of(p);
@@ -179,7 +171,7 @@ QAPI BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM param)
 QAPI DWORD GetWindowThreadProcessId(HWND window, LPDWORD processId)
 {
     WmLock lock = lock_wm();
-    Window* w = live(window);
+    Window* w = live_window(window);
     if (!w)
         return 0;
     if (processId)

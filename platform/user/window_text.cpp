@@ -39,11 +39,9 @@ namespace {
 bool own_thread(HWND window, std::string* text)
 {
     WmLock lock = lock_wm();
-    Window* w = window_from_handle(window);
-    if (!w) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    Window* w = live_window(window);
+    if (!w)
         return false;
-    }
     if (w->thread_id == current_thread_id() || !w->queue)
         return true;
     *text = w->text;
@@ -117,11 +115,9 @@ QAPI BOOL EnableWindow(HWND window, BOOL enable)
     bool changed;
     {
         WmLock lock = lock_wm();
-        Window* w = window_from_handle(window);
-        if (!w) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        Window* w = live_window(window);
+        if (!w)
             return FALSE;
-        }
         was_disabled = (w->style & WS_DISABLED) != 0;
         changed = was_disabled == bool(enable);
         if (changed) {
