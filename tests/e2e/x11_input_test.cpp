@@ -2,6 +2,8 @@
 // platform's virtual keys and characters, buttons, and the capture.
 #include "x11_fixture.h"
 
+#include <X11/XKBlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -278,6 +280,85 @@ TEST_F(X11InputTest, TheCaptureTakesPressesOutsideTheWindow)
     server().button(1, false);
     sync();
     EXPECT_TRUE(logged(WM_LBUTTONDOWN, WM_LBUTTONDOWN, window()).empty());
+}
+
+TEST_F(X11InputTest, AHeldKeyRepeatsAsPressesOnly)
+{
+    // Quick repeats, so that a short hold gives several.
+    ASSERT_TRUE(XkbSetAutoRepeatRate(server().probe(), XkbUseCoreKbd, 60, 30));
+    server().sync();
+    forget_logged();
+    ASSERT_TRUE(server().key(XK_b, true));
+    EXPECT_TRUE(wait_for([&] {
+        sync();
+        return logged(WM_KEYDOWN, WM_KEYDOWN, window()).size() >= 3;
+    }));
+    ASSERT_TRUE(server().key(XK_b, false));
+    sync();
+    std::vector<Logged> downs = logged(WM_KEYDOWN, WM_KEYDOWN, window());
+    ASSERT_GE(downs.size(), 3u);
+    for (size_t i = 0; i < downs.size(); ++i) {
+        EXPECT_EQ(downs[i].wParam, WPARAM('B'));
+        // The previous-state bit tells a repeat from the first press.
+        EXPECT_EQ((downs[i].lParam >> 30) & 1, i == 0 ? 0 : 1) << "press " << i;
+    }
+    EXPECT_EQ(logged(WM_KEYUP, WM_KEYUP, window()).size(), 1u);
+    EXPECT_EQ(typed(), std::string(downs.size(), 'b'));
+}
+
+struct CursorLook {
+    int width = 0, height = 0, hot_x = 0, hot_y = 0;
+    bool operator==(const CursorLook&) const = default;
+};
+
+void PrintTo(const CursorLook& look, std::ostream* out)
+{
+    *out << look.width << "x" << look.height << " hot " << look.hot_x << "," << look.hot_y;
+}
+
+TEST_F(X11InputTest, ThePointerShowsTheCursorOfTheWindowUnderIt)
+{
+    HWND edit = nullptr;
+    app().run([&] {
+        edit = CreateWindowExA(0, "Edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 150, 24, window(),
+                               nullptr, nullptr, nullptr);
+    });
+    ASSERT_NE(edit, nullptr);
+    auto ours = [](LPCSTR id) {
+        ICONINFO info {};
+        CursorLook look;
+        if (!GetIconInfo(LoadCursorA(nullptr, id), &info))
+            return look;
+        BITMAP bitmap {};
+        GetObjectA(info.hbmColor ? HGDIOBJ(info.hbmColor) : HGDIOBJ(info.hbmMask), sizeof bitmap, &bitmap);
+        look = CursorLook { bitmap.bmWidth, info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2,
+                            int(info.xHotspot), int(info.yHotspot) };
+        if (info.hbmColor)
+            DeleteObject(info.hbmColor);
+        if (info.hbmMask)
+            DeleteObject(info.hbmMask);
+        return look;
+    };
+    auto shown = [&] {
+        CursorLook look;
+        if (XFixesCursorImage* image = XFixesGetCursorImage(server().probe())) {
+            look = CursorLook { image->width, image->height, image->xhot, image->yhot };
+            XFree(image);
+        }
+        return look;
+    };
+    CursorLook arrow = ours(IDC_ARROW);
+    CursorLook beam = ours(IDC_IBEAM);
+    ASSERT_GT(arrow.width, 0);
+    ASSERT_FALSE(arrow == beam);
+
+    POINT origin = client_origin();
+    server().move_pointer(origin.x + 200, origin.y + 120);
+    sync();
+    EXPECT_EQ(shown(), arrow);
+    server().move_pointer(origin.x + 50, origin.y + 20);
+    sync();
+    EXPECT_EQ(shown(), beam);
 }
 
 class X11ManagedInputTest : public X11Test {
