@@ -102,7 +102,6 @@ BOOL remove_item(HMENU handle, UINT position, UINT flags, bool destroy)
 QAPI HMENU CreateMenu(void)
 {
     WmLock lock = lock_wm();
-    sweep_window_menus();
     Menu* menu = create_menu();
     if (!menu) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);

@@ -92,7 +92,6 @@ QAPI HMENU GetSystemMenu(HWND hwnd, BOOL revert)
     Window* window = live_window(hwnd);
     if (!window)
         return nullptr;
-    sweep_window_menus();
     Menu* menu = menu_from_handle(window->menu);
     if (revert) {
         if (menu)

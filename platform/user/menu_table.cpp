@@ -56,13 +56,7 @@ Menu* create_menu()
 
 Menu* menu_from_handle(HMENU handle)
 {
-    Menu* menu = table().find(handle);
-    // A window menu goes with its window.
-    if (menu && menu->window && !window_from_handle(menu->window)) {
-        destroy_menu(menu);
-        return nullptr;
-    }
-    return menu;
+    return table().find(handle);
 }
 
 void destroy_menu(Menu* menu)
@@ -86,18 +80,11 @@ ItemPlace find_item(Menu* menu, UINT item, UINT flags)
     return place;
 }
 
-void sweep_window_menus()
+void free_window_menu(Window* window)
 {
-    // By handle: freeing one may free another as its submenu.
-    std::vector<HMENU> orphans;
-    table().for_each([&](Menu* menu) {
-        if (menu->window && !window_from_handle(menu->window))
-            orphans.push_back(menu->handle);
-    });
-    for (HMENU orphan : orphans) {
-        if (Menu* menu = menu_from_handle(orphan))
-            destroy_menu(menu);
-    }
+    if (Menu* menu = window->menu ? table().find(window->menu) : nullptr)
+        destroy_menu(menu);
+    window->menu = nullptr;
 }
 
 } // namespace user::menus

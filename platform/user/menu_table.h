@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace user {
+struct Window;
+}
+
 namespace user::menus {
 
 struct MenuItem {
@@ -26,7 +30,7 @@ struct Menu {
 
 // Lock held for all of these.
 Menu* create_menu();
-// Null for a destroyed menu, and for the window menu of a window that is gone.
+// Null for a destroyed menu.
 Menu* menu_from_handle(HMENU handle);
 // Frees the menu and, depth first, the submenus it holds.
 void destroy_menu(Menu* menu);
@@ -41,7 +45,7 @@ struct ItemPlace {
 // depth first in order; menu null when there is none.
 ItemPlace find_item(Menu* menu, UINT item, UINT flags);
 
-// Window menus of windows that no longer exist are freed.
-void sweep_window_menus();
+// The window is going: its window menu goes with it.
+void free_window_menu(Window* window);
 
 } // namespace user::menus

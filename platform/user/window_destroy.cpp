@@ -3,6 +3,7 @@
 // the children before the window itself; then the handles die.
 #include "kernel/thread_identity.h"
 #include "user/input.h"
+#include "user/menu_table.h"
 #include "user/message_delivery.h"
 #include "user/native_window.h"
 #include "user/paint_regions.h"
@@ -76,6 +77,7 @@ void free_window(Window* window)
         kill_window_timers(*window->queue, window->handle);
     bool top_level = window->is_top_level();
     forget_paint_state(window);
+    menus::free_window_menu(window);
     if (top_level)
         native::destroy(window);
     unlink_window(window);

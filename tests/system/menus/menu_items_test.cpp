@@ -58,7 +58,12 @@ TEST_F(MenuItemsTest, WindowMenuGoesWithItsWindow)
     HWND window = make_window(WS_OVERLAPPEDWINDOW, 50, 50, 300, 200);
     HMENU menu = GetSystemMenu(window, FALSE);
     ASSERT_TRUE(IsMenu(menu));
+    HMENU more = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(more), "&More"));
     DestroyWindow(window);
+    // Freed with the window, not when the window menu's handle is next
+    // used: its submenu, asked first, is gone already.
+    EXPECT_FALSE(IsMenu(more));
     EXPECT_FALSE(IsMenu(menu));
     EXPECT_EQ(GetSystemMenu(window, FALSE), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_WINDOW_HANDLE));
