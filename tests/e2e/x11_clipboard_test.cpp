@@ -42,6 +42,9 @@ public:
 
     bool owns() const { return m_display != nullptr; }
     int requests() const { return m_requests; }
+    // Holds the answers back until release().
+    void hold() { m_held = true; }
+    void release() { m_held = false; }
 
 private:
     void serve()
@@ -63,6 +66,10 @@ private:
         ++m_requests;
         if (!m_answers)
             return;
+        while (m_held && !m_stop) {
+            pollfd none {};
+            poll(&none, 0, 5);
+        }
         XEvent notify {};
         notify.xselection.type = SelectionNotify;
         notify.xselection.requestor = request.requestor;
@@ -90,6 +97,7 @@ private:
     ::Window m_window = None;
     Atom m_clipboard = None, m_targets = None, m_type = None;
     std::atomic<bool> m_stop { false };
+    std::atomic<bool> m_held { false };
     std::atomic<int> m_requests { 0 };
     std::thread m_thread;
 };
@@ -178,6 +186,8 @@ protected:
         return values;
     }
 
+    HWND second() const { return m_second; }
+
 private:
     HWND m_first = nullptr;
     HWND m_second = nullptr;
@@ -223,6 +233,29 @@ TEST_F(X11ClipboardTest, PasteTakesTheTextOfWhoeverOwnsTheClipboard)
         sync();
         EXPECT_EQ(paste_into_second(), "caf\xC3\xA9");
     }
+}
+
+TEST_F(X11ClipboardTest, InputWhileAPasteWaitsDoesNotStopIt)
+{
+    ClipboardOwner owner(server().display_name(), true, "late", true);
+    ASSERT_TRUE(owner.owns());
+    owner.hold();
+    sync();
+    char text[64] {};
+    std::atomic<bool> pasted { false };
+    app().post([&] {
+        SendMessageA(second(), WM_PASTE, 0, 0);
+        GetWindowTextA(second(), text, sizeof text);
+        pasted = true;
+    });
+    ASSERT_TRUE(wait_for([&] { return owner.requests() >= 1; }));
+    // The pointer moves over the waiting window: the window system asks
+    // that window's thread about its cursor while the answer comes in.
+    for (int x = 120; x < 300; x += 30)
+        server().move_pointer(x, 140);
+    owner.release();
+    ASSERT_TRUE(wait_for([&] { return pasted.load(); }));
+    EXPECT_STREQ(text, "late");
 }
 
 TEST_F(X11ClipboardTest, AnOwnerThatNeverAnswersGivesNothing)

@@ -106,6 +106,7 @@ X11Backend::X11Backend(Connection* connection)
         m_dpi = SIZE { dpi, dpi };
         detect_window_manager();
     }
+    m_delivery_thread = std::thread([this] { run_deliveries(); });
     m_event_thread = std::thread([this] { run_events(); });
 }
 
@@ -115,6 +116,12 @@ X11Backend::~X11Backend()
     m_connection->wake();
     if (m_event_thread.joinable())
         m_event_thread.join();
+    {
+        std::lock_guard progress(m_progress_mutex);
+        m_delivery_ready.notify_all();
+    }
+    if (m_delivery_thread.joinable())
+        m_delivery_thread.join();
     Connection::Lock lock(*m_connection);
     for (auto& [id, top] : m_windows) {
         if (top.backing)

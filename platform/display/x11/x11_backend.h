@@ -92,8 +92,13 @@ private:
     // our order. Lock held.
     bool settled();
 
-    // The event thread (x11_events.cpp).
+    // The event thread (x11_events.cpp) reads the connection; what it
+    // has for the sink goes to the delivery thread, so that a window
+    // thread that the sink waits for never keeps the X side from answering
+    // (a paste that waits for the selection, for one).
     void run_events();
+    void run_deliveries();
+    void deliver(Later work, uint64_t events, bool closing);
     void dispatch(XEvent& event, Later& later);
     void on_configure(const XConfigureEvent& event, Later& later);
     void on_root_child_configure(const XConfigureEvent& event);
@@ -135,13 +140,23 @@ private:
     SIZE m_dpi { 96, 96 };
     std::atomic<int> m_group { 0 };
 
-    // How far the event thread got, for sync_for_test.
+    struct Delivery {
+        Later work;
+        uint64_t events = 0;  // the X events it came from
+        bool closing = false;  // the server went away after these
+    };
+
+    // The deliveries waiting, and how many events were delivered (for
+    // sync_for_test), under m_progress_mutex.
     std::mutex m_progress_mutex;
     std::condition_variable m_progress;
+    std::condition_variable m_delivery_ready;
+    std::deque<Delivery> m_deliveries;
     uint64_t m_events_done = 0;
 
     std::atomic<bool> m_stopping { false };
     std::thread m_event_thread;
+    std::thread m_delivery_thread;
 };
 
 } // namespace display::x11

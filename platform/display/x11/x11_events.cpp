@@ -1,7 +1,8 @@
-// The event thread: reads the connection, answers what the X side needs
-// answered at once (exposures, selections, drags, pings), and hands input
-// and changes to the window system's sink once the connection's lock is
-// let go, since the sink takes the window system's own lock.
+// The event thread reads the connection and answers at once what the X
+// side needs answered (exposures, selections, drags, pings); input and
+// changes for the window system's sink go, in order, to the delivery
+// thread, which calls the sink without the connection's lock (the sink
+// takes the window system's own lock and may wait for window threads).
 #include "display/input_sink.h"
 #include "display/x11/clipboard.h"
 #include "display/x11/drop_target.h"
@@ -25,7 +26,8 @@ namespace display::x11 {
 
 namespace {
 
-// Sink calls let out at a time, so that input flows while events pour in.
+// Events read at a time before their sink calls are handed on, so that
+// input flows while events pour in.
 constexpr size_t kBatch = 64;
 
 POINT root_point(int x, int y)
@@ -74,16 +76,43 @@ void X11Backend::run_events()
                 dispatch(event, later);
             }
         }
-        for (auto& work : later)
+        bool closing = c.closed();
+        if (handled || closing)
+            deliver(std::move(later), handled, closing);
+        if (closing)
+            break;
+    }
+}
+
+void X11Backend::deliver(Later work, uint64_t events, bool closing)
+{
+    std::lock_guard progress(m_progress_mutex);
+    m_deliveries.push_back(Delivery { std::move(work), events, closing });
+    m_delivery_ready.notify_one();
+}
+
+void X11Backend::run_deliveries()
+{
+    for (;;) {
+        Delivery delivery;
+        {
+            std::unique_lock progress(m_progress_mutex);
+            m_delivery_ready.wait(progress, [&] { return m_stopping || !m_deliveries.empty(); });
+            if (m_deliveries.empty())
+                return;
+            delivery = std::move(m_deliveries.front());
+            m_deliveries.pop_front();
+        }
+        for (auto& work : delivery.work)
             work();
         {
             std::lock_guard progress(m_progress_mutex);
-            m_events_done += handled;
+            m_events_done += delivery.events;
         }
         m_progress.notify_all();
-        if (c.closed()) {
+        if (delivery.closing) {
             report_closed();
-            break;
+            return;
         }
     }
 }
