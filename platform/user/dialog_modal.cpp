@@ -3,6 +3,7 @@
 #include "user/dialog_create.h"
 #include "user/dialog_modal.h"
 #include "user/dialog_record.h"
+#include "user/hooks.h"
 #include "user/message_delivery.h"
 
 namespace user::dialog {
@@ -42,7 +43,7 @@ BOOL end_here(HWND dialog, INT_PTR result)
 
 } // namespace
 
-INT_PTR run_modal(HWND dialog)
+INT_PTR run_modal(HWND dialog, int filter)
 {
     DialogRecord* record = record_of(dialog);
     if (!record)
@@ -73,6 +74,8 @@ INT_PTR run_modal(HWND dialog)
                 PostQuitMessage(int(msg.wParam));
             break;
         }
+        if (filter_message(filter, &msg))
+            continue;
         if (!IsDialogMessageA(dialog, &msg)) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);

@@ -72,7 +72,7 @@ LRESULT run_from(int type, uint64_t below, int code, WPARAM wParam, LPARAM lPara
 
 bool supported(int type)
 {
-    return type == WH_CALLWNDPROC || type == WH_GETMESSAGE;
+    return type == WH_CALLWNDPROC || type == WH_GETMESSAGE || type == WH_MSGFILTER;
 }
 
 } // namespace
@@ -93,6 +93,11 @@ bool hooks_installed(int type)
 LRESULT call_hooks(int type, int code, WPARAM wParam, LPARAM lParam)
 {
     return run_from(type, UINT64_MAX, code, wParam, lParam);
+}
+
+bool filter_message(int code, MSG* msg)
+{
+    return hooks_installed(WH_MSGFILTER) && call_hooks(WH_MSGFILTER, code, 0, reinterpret_cast<LPARAM>(msg));
 }
 
 void remove_thread_hooks(DWORD thread_id)

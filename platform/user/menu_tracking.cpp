@@ -108,8 +108,7 @@ public:
                 PostQuitMessage(int(msg.wParam));
                 break;
             }
-            if (hooks_installed(WH_MSGFILTER)
-                && call_hooks(WH_MSGFILTER, MSGF_MENU, 0, reinterpret_cast<LPARAM>(&msg)))
+            if (filter_message(MSGF_MENU, &msg))
                 continue;
             if (input::is_mouse_message(msg.message))
                 mouse(msg);

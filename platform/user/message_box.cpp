@@ -228,7 +228,7 @@ QAPI int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     if (!owner && (type & MB_MODEMASK) == MB_TASKMODAL)
         waiting = disable_thread_windows();
     HWND window = create_dialog(nullptr, box_template, owner, message_box_proc, reinterpret_cast<LPARAM>(&box));
-    INT_PTR result = window ? run_modal(window) : 0;
+    INT_PTR result = window ? run_modal(window, MSGF_MESSAGEBOX) : 0;
     for (HWND w : waiting)
         EnableWindow(w, TRUE);
     return int(result);

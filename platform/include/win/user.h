@@ -659,6 +659,9 @@ QAPI BOOL MessageBeep(UINT type);
 #define WH_MOUSE 7
 #define WH_CALLWNDPROCRET 12
 #define HC_ACTION 0
+// The code of a WH_MSGFILTER hook: which modal loop took the message.
+#define MSGF_DIALOGBOX 0
+#define MSGF_MESSAGEBOX 1
 
 typedef struct tagCWPSTRUCT {
     LPARAM lParam;

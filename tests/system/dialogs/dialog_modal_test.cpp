@@ -247,4 +247,24 @@ TEST_F(DialogModalTest, CloseBoxAndEscapeAskForCancel)
     }
 }
 
+// Swallows the dialog's own check and ends it with 9 instead.
+LRESULT CALLBACK replace_check(int code, WPARAM wParam, LPARAM lParam)
+{
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (code == MSGF_DIALOGBOX && msg->message == kCheckOwner) {
+        PostMessageA(msg->hwnd, kEnd, 9, 0);
+        return TRUE;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(DialogModalTest, ItsLoopOffersMessagesToMessageFilterHooks)
+{
+    HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, replace_check, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &kTemplate, nullptr, modal_proc, 0), 9);
+    ASSERT_TRUE(UnhookWindowsHookEx(hook));
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, &kTemplate, nullptr, modal_proc, 0), 7);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "support/other_app.h"
 
+#include <algorithm>
 #include <string>
 
 namespace menutest {
@@ -382,6 +383,49 @@ TEST_F(WindowMenuTest, PostedAndSentMessagesAreHandledWhileItIsOpen)
     EXPECT_TRUE(open_when_sent);
     EXPECT_EQ(answer, 42);
     EXPECT_EQ(popup(), nullptr);
+}
+
+struct FilterLog {
+    std::vector<int> codes;
+    std::vector<UINT> messages;
+    bool swallow_escape = true;
+};
+FilterLog g_filter;
+
+LRESULT CALLBACK hold_escape(int code, WPARAM wParam, LPARAM lParam)
+{
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    g_filter.codes.push_back(code);
+    g_filter.messages.push_back(msg->message);
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && g_filter.swallow_escape)
+        return TRUE;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(WindowMenuTest, MessageFilterHooksSeeItsInputFirstAndMayTakeIt)
+{
+    captioned();
+    g_filter = FilterLog {};
+    HHOOK hook = SetWindowsHookExA(WH_MSGFILTER, hold_escape, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    bool open_after_taken = false;
+    when_idle({ [&] { press(VK_ESCAPE); },
+                [&] {
+                    open_after_taken = popup() != nullptr;
+                    g_filter.swallow_escape = false;
+                    press(VK_ESCAPE);
+                } });
+    QuorTestKeyPress(VK_SPACE, MOD_ALT);
+    run();
+    UnhookWindowsHookEx(hook);
+
+    EXPECT_TRUE(open_after_taken);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(steps_left(), 0u);
+    ASSERT_FALSE(g_filter.codes.empty());
+    for (int code : g_filter.codes)
+        EXPECT_EQ(code, MSGF_MENU);
+    EXPECT_EQ(std::count(g_filter.messages.begin(), g_filter.messages.end(), UINT(WM_KEYDOWN)), 2);
 }
 
 } // namespace
