@@ -266,7 +266,21 @@ QAPI LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window))
             SetFocus(window);
         return 0;
+    case WM_RBUTTONUP: {
+        POINT where { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
+        ClientToScreen(window, &where);
+        SendMessageA(window, WM_CONTEXTMENU, WPARAM(window), MAKELPARAM(where.x, where.y));
+        return 0;
+    }
+    case WM_NCRBUTTONUP:
+        SendMessageA(window, WM_CONTEXTMENU, WPARAM(window), lParam);
+        return 0;
     case WM_SYSKEYDOWN:
+        if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)) {
+            // From the keyboard: no point, the window chooses where.
+            SendMessageA(window, WM_CONTEXTMENU, WPARAM(window), LPARAM(-1));
+            return 0;
+        }
         if (lParam & alt_down) {
             if (wParam == VK_F4)
                 SendMessageA(top_level_handle(window), WM_SYSCOMMAND, SC_CLOSE, 0);

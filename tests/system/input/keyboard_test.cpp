@@ -162,4 +162,40 @@ INSTANTIATE_TEST_SUITE_P(
         Typing { "AltGivesSystemCharacters", [] { QuorTestKeyPress('F', MOD_ALT); }, WM_SYSCHAR, "f" }),
     [](const auto& test) { return std::string(test.param.name); });
 
+// A right click gives the clicked window WM_CONTEXTMENU at the screen
+// point, which a child's default passes to its parent; Shift+F10 gives it
+// with -1, and F10 alone not at all.
+TEST_F(KeyboardTest, ContextMenuComesFromTheRightButtonAndShiftF10)
+{
+    HWND window = focused_window();
+    HWND child = make_window(WS_CHILD | WS_VISIBLE, 10, 10, 100, 50, false, 0, window);
+    POINT in_child { 30, 25 };
+    ClientToScreen(child, &in_child);
+    forget_seen();
+    QuorTestClick(in_child.x, in_child.y, QUOR_TEST_RIGHT);
+    run();
+    std::vector<Received> clicked = seen(WM_CONTEXTMENU, WM_CONTEXTMENU);
+    ASSERT_EQ(clicked.size(), 2u);
+    EXPECT_EQ(clicked[0].window, child);
+    EXPECT_EQ(clicked[1].window, window);
+    for (const Received& r : clicked) {
+        EXPECT_EQ(reinterpret_cast<HWND>(r.wParam), child);
+        EXPECT_EQ(GET_X_LPARAM(r.lParam), in_child.x);
+        EXPECT_EQ(GET_Y_LPARAM(r.lParam), in_child.y);
+    }
+
+    SetFocus(window);
+    forget_seen();
+    QuorTestKeyPress(VK_F10, 0);
+    run();
+    EXPECT_TRUE(seen(WM_CONTEXTMENU, WM_CONTEXTMENU).empty());
+    QuorTestKeyPress(VK_F10, MOD_SHIFT);
+    run();
+    std::vector<Received> keyed = seen(WM_CONTEXTMENU, WM_CONTEXTMENU);
+    ASSERT_EQ(keyed.size(), 1u);
+    EXPECT_EQ(keyed[0].window, window);
+    EXPECT_EQ(reinterpret_cast<HWND>(keyed[0].wParam), window);
+    EXPECT_EQ(keyed[0].lParam, LPARAM(-1));
+}
+
 } // namespace
