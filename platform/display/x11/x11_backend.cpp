@@ -7,6 +7,7 @@
 #include "display/x11/pixels.h"
 #include "display/x11/properties.h"
 #include "display/x11/screen_info.h"
+#include "display/x11/show_state.h"
 #include "display/x11/stacking.h"
 #include "display/x11/test_channel.h"
 #include "display/x11/window_setup.h"
@@ -79,6 +80,7 @@ X11Backend::X11Backend(Connection* connection)
         m_utility = XCreateWindow(display, c.root(), -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
                                   CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
         m_clipboard = std::make_unique<Clipboard>(c, m_utility);
+        m_show_states = std::make_unique<ShowStates>(c);
         m_drop_target = std::make_unique<DropTarget>(
             c,
             [this](::Window window) {

@@ -24,6 +24,7 @@ class Clipboard;
 class Cursors;
 class DropTarget;
 class Pixels;
+class ShowStates;
 class TestChannel;
 
 class X11Backend final : public Backend {
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<Cursors> m_cursors;
     std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<DropTarget> m_drop_target;
+    std::unique_ptr<ShowStates> m_show_states;
     ::Window m_utility = 0;  // owns our selections
     std::once_flag m_test_channel_started;
 

@@ -9,6 +9,7 @@
 #include "display/x11/keyboard_map.h"
 #include "display/x11/pixels.h"
 #include "display/x11/properties.h"
+#include "display/x11/show_state.h"
 #include "display/x11/stacking.h"
 #include "display/x11/x11_backend.h"
 
@@ -162,9 +163,23 @@ void X11Backend::dispatch(XEvent& event, Later& later)
         else
             on_root_child_configure(event.xconfigure);
         return;
+    case CreateNotify:
+        // Another program's new window, which may have to start minimised,
+        // maximised or hidden.
+        if (event.xcreatewindow.parent == c.root() && !event.xcreatewindow.override_redirect
+            && !find(event.xcreatewindow.window) && event.xcreatewindow.window != m_utility)
+            m_show_states->created(event.xcreatewindow.window);
+        return;
+    case DestroyNotify:
+        m_show_states->destroyed(event.xdestroywindow.window);
+        return;
     case MapNotify:
-        if (event.xmap.event == event.xmap.window)
+        if (event.xmap.event != event.xmap.window)
+            return;
+        if (find(event.xmap.window))
             on_map(event.xmap.window);
+        else
+            m_show_states->mapped(event.xmap.window, m_window_manager);
         return;
     case UnmapNotify:
         if (event.xunmap.event == event.xunmap.window) {

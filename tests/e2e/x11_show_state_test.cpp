@@ -1,0 +1,180 @@
+// A program started with a show state (CreateProcessA's wShowWindow) has its
+// first window shown that way, with and without a window manager.
+#include "x11_fixture.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
+#include <signal.h>
+
+namespace {
+
+enum class Expect { Shown, Iconic, Maximized, Hidden };
+
+struct ShowCase {
+    const char* name;
+    Manager manager;
+    WORD show;
+    Expect expect;
+};
+
+void PrintTo(const ShowCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class X11ShowStateTest : public X11Test, public ::testing::WithParamInterface<ShowCase> {
+protected:
+    void SetUp() override { start(GetParam().manager); }
+
+    void TearDown() override
+    {
+        if (m_pid > 0)
+            kill(pid_t(m_pid), SIGTERM);
+        if (m_process)
+            WaitForSingleObject(m_process, 5000);
+        X11Test::TearDown();
+    }
+
+    bool start_xterm(WORD show)
+    {
+        STARTUPINFOA startup {};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = show;
+        PROCESS_INFORMATION process {};
+        char command[] = "xterm -geometry 40x10+30+40";
+        if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                            &process))
+            return false;
+        m_pid = process.dwProcessId;
+        m_process = process.hProcess;
+        return true;
+    }
+
+    // The program's window that carries its process id, or None.
+    ::Window program_window()
+    {
+        std::vector<::Window> found;
+        find_with_pid(server().root(), 0, found);
+        return found.empty() ? None : found.front();
+    }
+
+    bool viewable(::Window window)
+    {
+        XWindowAttributes attributes {};
+        return XGetWindowAttributes(server().probe(), window, &attributes)
+            && attributes.map_state == IsViewable;
+    }
+
+    bool has_state(::Window window, const char* atom)
+    {
+        std::vector<long> states = server().property_values(window, "_NET_WM_STATE");
+        return std::find(states.begin(), states.end(), long(server().atom(atom))) != states.end();
+    }
+
+private:
+    void find_with_pid(::Window window, int depth, std::vector<::Window>& found)
+    {
+        ::Window root = None, parent = None;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(server().probe(), window, &root, &parent, &children, &count))
+            return;
+        for (unsigned i = 0; i < count; ++i) {
+            std::vector<long> pid = server().property_values(children[i], "_NET_WM_PID");
+            if (!pid.empty() && pid[0] == long(m_pid))
+                found.push_back(children[i]);
+            else if (depth < 3)
+                find_with_pid(children[i], depth + 1, found);
+        }
+        if (children)
+            XFree(children);
+    }
+
+    DWORD m_pid = 0;
+    HANDLE m_process = nullptr;
+};
+
+TEST_P(X11ShowStateTest, TheFirstWindowTakesTheState)
+{
+    const ShowCase& c = GetParam();
+    Display* probe = server().probe();
+    // Every mapping and unmapping at the top of the tree, to tell "hidden"
+    // from "not shown yet".
+    XSelectInput(probe, server().root(), SubstructureNotifyMask);
+    server().sync();
+    ASSERT_TRUE(start_xterm(c.show));
+
+    bool mapped = false, unmapped = false;
+    auto watch = [&] {
+        while (XPending(probe)) {
+            XEvent event;
+            XNextEvent(probe, &event);
+            mapped = mapped || event.type == MapNotify;
+            unmapped = unmapped || (mapped && event.type == UnmapNotify);
+        }
+    };
+    ::Window window = None;
+    ASSERT_TRUE(wait_for(
+        [&] {
+            watch();
+            window = program_window();
+            return window != None && mapped;
+        },
+        std::chrono::milliseconds(10000)));
+
+    switch (c.expect) {
+    case Expect::Shown:
+        ASSERT_TRUE(wait_for([&] { return viewable(window); }));
+        // Nothing takes it away afterwards.
+        sync();
+        server().sync();
+        EXPECT_TRUE(viewable(window));
+        break;
+    case Expect::Iconic:
+        EXPECT_TRUE(wait_for([&] {
+            std::vector<long> state = server().property_values(window, "WM_STATE");
+            return !state.empty() && state[0] == IconicState;
+        }));
+        EXPECT_FALSE(viewable(window));
+        break;
+    case Expect::Maximized:
+        if (c.manager == Manager::Openbox) {
+            EXPECT_TRUE(wait_for([&] {
+                return has_state(window, "_NET_WM_STATE_MAXIMIZED_VERT")
+                    && has_state(window, "_NET_WM_STATE_MAXIMIZED_HORZ");
+            }));
+        } else {
+            // The window and its border cover the screen.
+            int x = 0, y = 0, width = 0, height = 0;
+            EXPECT_TRUE(wait_for([&] {
+                return server().geometry(window, x, y, width, height) && 2 * x + width == 1024
+                    && 2 * y + height == 768 && x < 10;
+            })) << x << "," << y << " " << width << "x" << height;
+        }
+        break;
+    case Expect::Hidden:
+        EXPECT_TRUE(wait_for([&] {
+            watch();
+            return unmapped && !viewable(window);
+        }));
+        break;
+    }
+}
+
+const ShowCase kCases[] = {
+    { "NormalWithoutWindowManager", Manager::Without, SW_SHOWNORMAL, Expect::Shown },
+    { "MaximizedWithoutWindowManager", Manager::Without, SW_SHOWMAXIMIZED, Expect::Maximized },
+    { "HiddenWithoutWindowManager", Manager::Without, SW_HIDE, Expect::Hidden },
+    { "MinimizedWithoutWindowManager", Manager::Without, SW_SHOWMINNOACTIVE, Expect::Hidden },
+    { "NormalWithOpenbox", Manager::Openbox, SW_SHOWNORMAL, Expect::Shown },
+    { "MinimizedWithOpenbox", Manager::Openbox, SW_SHOWMINIMIZED, Expect::Iconic },
+    { "MaximizedWithOpenbox", Manager::Openbox, SW_SHOWMAXIMIZED, Expect::Maximized },
+    { "HiddenWithOpenbox", Manager::Openbox, SW_HIDE, Expect::Hidden },
+};
+
+INSTANTIATE_TEST_SUITE_P(States, X11ShowStateTest, ::testing::ValuesIn(kCases),
+                         [](const auto& show) { return std::string(show.param.name); });
+
+} // namespace
