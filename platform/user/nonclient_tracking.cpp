@@ -1,6 +1,9 @@
-// Moving and sizing with the mouse: a loop of its own that takes this
-// drag's mouse input and dispatches everything else, so that sent
-// messages, timers and paints of every window go on while the user drags.
+// Moving and sizing: a loop of its own that takes this drag's mouse and
+// keyboard input and dispatches everything else, so that sent messages,
+// timers and paints of every window go on while the user drags. It starts
+// either with the left button held on the caption or frame, or from the
+// window menu, where the arrow keys (and the mouse) move the window until
+// Enter or a click.
 #include "user/nonclient.h"
 #include "user/input_messages.h"
 #include "user/menu_window.h"
@@ -10,12 +13,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace user::nc {
 
 namespace {
 
 constexpr UINT kButtonWatchPeriod = 100;
+constexpr LONG kKeyStep = 8;  // pixels per arrow press
 
 constexpr UINT WMSZ_LEFT = 1;
 constexpr UINT WMSZ_RIGHT = 2;
@@ -58,7 +63,8 @@ MINMAXINFO track_limits(HWND window)
 struct Drag {
     HWND window;
     bool sizing;
-    UINT edges;     // WMSZ_ code while sizing
+    bool by_keys;   // from the window menu, with no button held
+    UINT edges;     // WMSZ_ code while sizing; 0 until the keys choose one
     POINT start;    // the pointer where the drag began, on the screen
     RECT original;  // in the parent's client coordinates
     MINMAXINFO limits;
@@ -116,6 +122,103 @@ void place(const Drag& drag, RECT rect)
                  rect.bottom - rect.top, flags);
 }
 
+POINT middle(const RECT& rect)
+{
+    return { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
+}
+
+// Puts the pointer where the keyboard form starts: the caption's middle
+// for a move, the window's for a size. Returns where it went, which the
+// screen's bounds may have changed.
+POINT place_pointer(HWND window, bool sizing)
+{
+    RECT screen {};
+    GetWindowRect(window, &screen);
+    POINT target = middle(screen);
+    if (!sizing) {
+        Layout layout = layout_for(DWORD(GetWindowLongA(window, GWL_STYLE)),
+                                   DWORD(GetWindowLongA(window, GWL_EXSTYLE)),
+                                   screen.right - screen.left, screen.bottom - screen.top);
+        if (!IsRectEmpty(&layout.caption)) {
+            target = middle(layout.caption);
+            target.x += screen.left;
+            target.y += screen.top;
+        }
+    }
+    SetCursorPos(target.x, target.y);
+    GetCursorPos(&target);
+    return target;
+}
+
+UINT edge_of_arrow(WPARAM key)
+{
+    switch (key) {
+    case VK_LEFT: return WMSZ_LEFT;
+    case VK_RIGHT: return WMSZ_RIGHT;
+    case VK_UP: return WMSZ_TOP;
+    case VK_DOWN: return WMSZ_BOTTOM;
+    default: return 0;
+    }
+}
+
+// Sizing by keys, the first move of the mouse chooses the edge it heads for.
+UINT edge_of_motion(POINT from, POINT to)
+{
+    LONG dx = to.x - from.x;
+    LONG dy = to.y - from.y;
+    if (dx == 0 && dy == 0)
+        return 0;
+    if (std::abs(dx) >= std::abs(dy))
+        return dx < 0 ? WMSZ_LEFT : WMSZ_RIGHT;
+    return dy < 0 ? WMSZ_TOP : WMSZ_BOTTOM;
+}
+
+// The first arrow of a size by keys chooses the edge and puts the pointer
+// on its middle; every other arrow moves the pointer, and with it the window.
+void arrow(Drag& drag, WPARAM key, RECT& last)
+{
+    UINT edge = edge_of_arrow(key);
+    if (drag.sizing && drag.edges == 0) {
+        RECT screen {};
+        GetWindowRect(drag.window, &screen);
+        POINT target = middle(screen);
+        if (moves_left(edge))
+            target.x = screen.left;
+        else if (moves_right(edge))
+            target.x = screen.right - 1;
+        else if (moves_top(edge))
+            target.y = screen.top;
+        else
+            target.y = screen.bottom - 1;
+        SetCursorPos(target.x, target.y);
+        GetCursorPos(&drag.start);
+        drag.edges = edge;
+        return;
+    }
+    POINT pointer {};
+    GetCursorPos(&pointer);
+    pointer.x += moves_left(edge) ? -kKeyStep : moves_right(edge) ? kKeyStep : 0;
+    pointer.y += moves_top(edge) ? -kKeyStep : moves_bottom(edge) ? kKeyStep : 0;
+    SetCursorPos(pointer.x, pointer.y);
+    GetCursorPos(&pointer);
+    RECT next = dragged_rect(drag, pointer);
+    if (!EqualRect(&next, &last)) {
+        place(drag, next);
+        last = next;
+    }
+}
+
+bool is_press(UINT message)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN: case WM_NCRBUTTONDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void track(Drag drag)
 {
     HWND window = drag.window;
@@ -123,7 +226,7 @@ void track(Drag drag)
     SetCapture(window);
     // A release that reached no window of ours must still end the drag;
     // the timer comes only once the queue holds nothing else.
-    UINT_PTR watch = SetTimer(nullptr, 0, kButtonWatchPeriod, nullptr);
+    UINT_PTR watch = drag.by_keys ? 0 : SetTimer(nullptr, 0, kButtonWatchPeriod, nullptr);
     RECT last = drag.original;
     MSG msg {};
     for (;;) {
@@ -137,17 +240,19 @@ void track(Drag drag)
             break;
         }
         if (input::is_mouse_message(msg.message)) {
-            if (is_release(msg.message))
+            if (drag.by_keys ? is_press(msg.message) : is_release(msg.message))
                 break;
             if (msg.message == WM_MOUSEMOVE || msg.message == WM_NCMOUSEMOVE) {
-                RECT next = dragged_rect(drag, msg.pt);
+                if (drag.sizing && drag.edges == 0)
+                    drag.edges = edge_of_motion(drag.start, msg.pt);
+                RECT next = drag.sizing && drag.edges == 0 ? last : dragged_rect(drag, msg.pt);
                 if (!EqualRect(&next, &last)) {
                     place(drag, next);
                     last = next;
                 }
             }
             // A release that never came: the button is up as of this message.
-            if (!(GetKeyState(VK_LBUTTON) & 0x8000))
+            if (!drag.by_keys && !(GetKeyState(VK_LBUTTON) & 0x8000))
                 break;
             continue;
         }
@@ -156,18 +261,23 @@ void track(Drag drag)
                 place(drag, drag.original);
                 break;
             }
+            if (drag.by_keys && msg.wParam == VK_RETURN)
+                break;
+            if (drag.by_keys && edge_of_arrow(msg.wParam))
+                arrow(drag, msg.wParam, last);
             continue;
         }
         if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP || msg.message == WM_CHAR)
             continue;
-        if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == watch) {
+        if (watch && msg.message == WM_TIMER && !msg.hwnd && msg.wParam == watch) {
             if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000))
                 break;
             continue;
         }
         DispatchMessageA(&msg);
     }
-    KillTimer(nullptr, watch);
+    if (watch)
+        KillTimer(nullptr, watch);
     if (GetCapture() == window)
         ReleaseCapture();
     SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
@@ -197,22 +307,25 @@ LRESULT sys_command(Window* window, WPARAM command, LPARAM lParam)
     switch (kind) {
     case SC_MOVE:
     case SC_SIZE: {
-        // The keyboard form (from the window menu) comes without a button
-        // held as of the message that led here.
-        if (!(GetKeyState(VK_LBUTTON) & 0x8000))
-            return 0;
         LONG style = GetWindowLongA(handle, GWL_STYLE);
         if (style & (WS_MAXIMIZE | WS_MINIMIZE))
             return 0;
         Drag drag {};
         drag.window = handle;
         drag.sizing = kind == SC_SIZE;
-        drag.edges = UINT(command & 0x000F);
-        if (drag.sizing && (drag.edges < WMSZ_LEFT || drag.edges > WMSZ_BOTTOMRIGHT))
+        // The keyboard form (from the window menu) comes without a button
+        // held as of the message that led here.
+        drag.by_keys = !(GetKeyState(VK_LBUTTON) & 0x8000);
+        drag.edges = drag.by_keys ? 0 : UINT(command & 0x000F);
+        if (drag.sizing && !drag.by_keys && (drag.edges < WMSZ_LEFT || drag.edges > WMSZ_BOTTOMRIGHT))
             return 0;
-        drag.start = POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
-        if (lParam == 0)
-            GetCursorPos(&drag.start);
+        if (drag.by_keys) {
+            drag.start = place_pointer(handle, drag.sizing);
+        } else {
+            drag.start = POINT { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
+            if (lParam == 0)
+                GetCursorPos(&drag.start);
+        }
         drag.original = placed_rect(handle);
         if (drag.sizing)
             drag.limits = track_limits(handle);

@@ -1,5 +1,7 @@
 #include "input_fixture.h"
 
+#include <functional>
+
 namespace {
 
 class NonClientTest : public InputTest {
@@ -197,6 +199,141 @@ INSTANTIATE_TEST_SUITE_P(
         Sizing { "CornerStopsAtTheMost", { 398, 298 }, { 600, 470 }, { 100, 100, 450, 360 } },
         Sizing { "TopLeftMovesItsEdges", { 101, 101 }, { 131, 121 }, { 130, 120, 400, 300 } },
         Sizing { "BottomEdge", { 250, 298 }, { 250, 278 }, { 100, 100, 400, 280 } }),
+    [](const auto& test) { return std::string(test.param.name); });
+
+void press(UINT key, int times = 1)
+{
+    for (int i = 0; i < times; ++i)
+        QuorTestKeyPress(key, 0);
+}
+
+// Chooses Move or Size from the window menu by its letter; `then` plays
+// the user once the loop has started, with the pointer where it put it.
+class KeyboardTrackTest : public NonClientTest {
+protected:
+    void choose(char letter, std::function<void(POINT)> then)
+    {
+        m_then = std::move(then);
+        handle([this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+            if (m_also && m_also(hwnd, message, wParam, lParam, result))
+                return true;
+            if (message == WM_ENTERSIZEMOVE && m_then) {
+                POINT pointer {};
+                GetCursorPos(&pointer);
+                m_pointers.push_back(pointer);
+                auto then_now = std::move(m_then);
+                m_then = nullptr;
+                then_now(pointer);
+            }
+            return false;
+        });
+        QuorTestKeyPress(VK_SPACE, MOD_ALT);
+        char text[] = { letter, '\0' };
+        QuorTestType(text);
+        run();
+    }
+
+    std::vector<POINT> m_pointers;
+    Handler m_also;  // the test's own answers
+
+private:
+    std::function<void(POINT)> m_then;
+};
+
+// Arrows move by 8 pixels, the mouse moves too, Enter keeps the place and
+// Escape puts the window back; the pointer starts on the caption.
+TEST_F(KeyboardTrackTest, MoveFromTheWindowMenu)
+{
+    lay_desktop();
+    HWND window = captioned(100, 100, 300, 200);
+    forget_seen();
+    LRESULT start_hit = HTNOWHERE;
+    choose('m', [&](POINT start) {
+        start_hit = SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(start.x, start.y));
+        press(VK_RIGHT, 3);
+        press(VK_DOWN, 2);
+        QuorTestMouseMove(start.x + 34, start.y + 16);
+        press(VK_RETURN);
+    });
+    expect_rect(rect_of(window), 134, 116, 434, 316);
+    ASSERT_EQ(m_pointers.size(), 1u);
+    EXPECT_EQ(start_hit, HTCAPTION);
+    EXPECT_EQ(m_pointers[0].x, 250);
+    std::vector<UINT> loop = seen_messages(WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE, window);
+    EXPECT_EQ(loop, (std::vector<UINT> { WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE }));
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    forget_seen();
+    choose('m', [](POINT) {
+        press(VK_LEFT, 5);
+        press(VK_ESCAPE);
+    });
+    // It went 40 pixels left before it came back.
+    std::vector<Received> moves = seen(WM_MOVE, WM_MOVE, window);
+    ASSERT_EQ(moves.size(), 6u);
+    EXPECT_EQ(GET_X_LPARAM(moves[4].lParam), GET_X_LPARAM(moves[5].lParam) - 40);
+    EXPECT_EQ(GET_Y_LPARAM(moves[4].lParam), GET_Y_LPARAM(moves[5].lParam));
+    expect_rect(rect_of(window), 134, 116, 434, 316);
+    EXPECT_EQ(m_pointers.size(), 2u);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+struct KeySizing {
+    const char* name;
+    UINT first;        // chooses the edge
+    UINT then;
+    int times;
+    RECT result;       // the window lies at 100, 100, 400, 300
+};
+
+void PrintTo(const KeySizing& s, std::ostream* out)
+{
+    *out << s.name;
+}
+
+class KeySizeTest : public KeyboardTrackTest, public ::testing::WithParamInterface<KeySizing> {};
+
+// Within WM_GETMINMAXINFO's limits (200 by 150 to 350 by 260), with the
+// edge chosen by the first arrow.
+TEST_P(KeySizeTest, SizesWithinTheLimits)
+{
+    const KeySizing& c = GetParam();
+    lay_desktop();
+    HWND window = captioned(100, 100, 300, 200);
+    bool asked = false;
+    m_also = [&](HWND hwnd, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+        if (hwnd != window || message != WM_GETMINMAXINFO)
+            return false;
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = POINT { 200, 150 };
+        info->ptMaxTrackSize = POINT { 350, 260 };
+        asked = true;
+        result = 0;
+        return true;
+    };
+    choose('s', [&](POINT start) {
+        EXPECT_EQ(start.x, 250);
+        EXPECT_EQ(start.y, 200);
+        press(c.first);
+        press(c.then, c.times);
+        press(VK_RETURN);
+    });
+    EXPECT_TRUE(asked);
+    expect_rect(rect_of(window), c.result.left, c.result.top, c.result.right, c.result.bottom);
+    RECT client {};
+    GetClientRect(window, &client);
+    std::vector<Received> sizes = seen(WM_SIZE, WM_SIZE, window);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back().lParam, MAKELPARAM(client.right, client.bottom));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, KeySizeTest,
+    ::testing::Values(
+        KeySizing { "RightEdgeStopsAtTheMost", VK_RIGHT, VK_RIGHT, 10, { 100, 100, 450, 300 } },
+        KeySizing { "LeftEdgeStopsAtTheLeast", VK_LEFT, VK_RIGHT, 20, { 200, 100, 400, 300 } },
+        KeySizing { "BottomEdge", VK_DOWN, VK_DOWN, 2, { 100, 100, 400, 316 } },
+        KeySizing { "TopEdgeUp", VK_UP, VK_UP, 3, { 100, 76, 400, 300 } }),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(NonClientTest, MinimizeButtonActsOnReleaseOverIt)
