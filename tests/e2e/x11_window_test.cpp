@@ -174,6 +174,22 @@ TEST_F(X11WindowLookTest, PropertiesTellWhatEachWindowIs)
     EXPECT_EQ(server().property_text(x_main, "_NET_WM_NAME"), "Gr\xC3\xBC\xC3\x9F" "e");
 }
 
+TEST_F(X11WindowLookTest, AWindowShownWhileAWindowManagerStartsIsShown)
+{
+    // The shell starts the window manager a moment before its own windows.
+    ASSERT_TRUE(server().start_openbox(false));
+    make_window("Early", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    ::Window x = None;
+    EXPECT_TRUE(wait_for([&] {
+        sync();
+        x = x_window("Early");
+        XWindowAttributes attributes {};
+        return x != None && XGetWindowAttributes(server().probe(), x, &attributes)
+            && attributes.map_state == IsViewable;
+    }));
+    EXPECT_FALSE(server().property_values(x, "WM_STATE").empty());
+}
+
 TEST_F(X11WindowLookTest, ExposedPartsAreRepaintedFromTheBackingStore)
 {
     make_window("Covered", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);

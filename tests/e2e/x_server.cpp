@@ -134,7 +134,7 @@ XServer::XServer(WindowManager manager, Screen screen)
     }
     if (!start_server(screen))
         return;
-    if (manager == WindowManager::Openbox && !start_openbox())
+    if (manager == WindowManager::Openbox && !start_openbox(true))
         return;
     m_ok = true;
 }
@@ -225,7 +225,7 @@ bool XServer::start_server(Screen screen)
     return true;
 }
 
-bool XServer::start_openbox()
+bool XServer::start_openbox(bool ready)
 {
     char config[] = "/tmp/quorvel-openbox-XXXXXX";
     if (!mkdtemp(config)) {
@@ -263,6 +263,8 @@ bool XServer::start_openbox()
         m_failure = "Openbox did not take the screen";
         return false;
     }
+    if (!ready)
+        return true;
     // It owns the screen before it handles requests, and what was asked
     // while it started may be lost: a window that it takes in shows that
     // it is ready.

@@ -36,6 +36,10 @@ public:
     // A round trip: the server has handled everything the probe sent.
     void sync() const;
 
+    // Starts Openbox on a server that has none; with `ready`, returns once
+    // it manages windows, else as soon as it owns the screen.
+    bool start_openbox(bool ready);
+
     // Ends the server at once, as a crash would.
     void kill_server();
 
@@ -68,7 +72,6 @@ private:
     // Starts an X server that tells its display number on -displayfd.
     pid_t start_display(std::vector<std::string> arguments, const std::vector<std::string>& env,
                         std::string& name);
-    bool start_openbox();
 
     bool m_ok = false;
     std::string m_failure;

@@ -46,6 +46,7 @@ bool Atoms::intern(Display* display, int screen)
         { "text/uri-list", &uri_list },
         { "QUORVEL_DROP", &drop_property },
         { wm_selection_name.c_str(), &wm_selection },
+        { "MANAGER", &manager },
     };
     constexpr size_t count = sizeof entries / sizeof entries[0];
     std::vector<char*> names;

@@ -39,6 +39,7 @@ struct Atoms {
     Atom uri_list;
     Atom drop_property;
     Atom wm_selection;  // WM_S<screen>: owned by a running window manager
+    Atom manager;       // announces a new owner of such a selection
 
     // Fills every field; false when the server did not answer.
     bool intern(Display* display, int screen);

@@ -7,6 +7,7 @@
 #include "display/x11/connection.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -113,6 +114,9 @@ private:
     void on_focus_in(Later& later);
     void on_expose(const XExposeEvent& event);
     void detect_window_manager();
+    // A window manager that is starting may lose the requests to map that
+    // reach it before it is ready: they are asked again for a while.
+    void map_again_where_lost();
     void keep_bottom_windows_down();
     void report_closed();
 
@@ -130,6 +134,7 @@ private:
     std::unordered_map<::Window, ::Window> m_by_frame;
     std::vector<::Window> m_wanted_order;  // as the last restack asked
     bool m_window_manager = false;
+    std::chrono::steady_clock::time_point m_map_again_until {};
     ::Cursor m_cursor = 0;
     ::Window m_pending_focus = 0;
     std::set<unsigned> m_keys_down;

@@ -31,6 +31,9 @@ namespace {
 // input flows while events pour in.
 constexpr size_t kBatch = 64;
 
+constexpr int kMapAgainEveryMs = 100;
+constexpr auto kMapAgainFor = std::chrono::seconds(3);
+
 POINT root_point(int x, int y)
 {
     return POINT { x, y };
@@ -50,17 +53,23 @@ void X11Backend::run_events()
 {
     Connection& c = *m_connection;
     while (!m_stopping) {
-        bool queued = false;
+        bool queued = false, mapping_again = false;
         {
             Connection::Lock lock(c);
             queued = !c.closed() && XEventsQueued(c.display(), QueuedAlready) > 0;
+            mapping_again = std::chrono::steady_clock::now() < m_map_again_until;
         }
         if (!queued && !c.closed()) {
             pollfd fds[2] = { { c.fd(), POLLIN, 0 }, { c.wake_fd(), POLLIN, 0 } };
-            if (poll(fds, 2, -1) < 0 && errno != EINTR)
+            if (poll(fds, 2, mapping_again ? kMapAgainEveryMs : -1) < 0 && errno != EINTR)
                 break;
         }
         c.drain_wake();
+        if (mapping_again) {
+            Connection::Lock lock(c);
+            if (!c.closed())
+                map_again_where_lost();
+        }
         if (m_stopping)
             break;
 
@@ -445,6 +454,11 @@ void X11Backend::on_client_message(const XClientMessageEvent& event, Later& late
         }
         return;
     }
+    if (event.window == c.root() && event.message_type == atoms.manager && event.format == 32
+        && Atom(event.data.l[1]) == atoms.wm_selection) {
+        detect_window_manager();
+        return;
+    }
     XEvent whole {};
     whole.xclient = event;
     m_drop_target->handle(whole, later);
@@ -466,7 +480,22 @@ void X11Backend::detect_window_manager()
     c.end_trap();
     if (!running)
         running = XGetSelectionOwner(display, atoms.wm_selection) != None;
+    if (running && !m_window_manager)
+        m_map_again_until = std::chrono::steady_clock::now() + kMapAgainFor;
     m_window_manager = running;
+}
+
+void X11Backend::map_again_where_lost()
+{
+    Display* display = m_connection->display();
+    for (auto& [window, top] : m_windows) {
+        // A window the manager took in lies in its frame.
+        if (!top.shown || top.kind == WindowKind::Popup || top.frame != window)
+            continue;
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsUnmapped)
+            XMapWindow(display, window);
+    }
 }
 
 void X11Backend::report_closed()
