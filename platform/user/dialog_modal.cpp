@@ -5,6 +5,7 @@
 #include "user/dialog_record.h"
 #include "user/hooks.h"
 #include "user/message_delivery.h"
+#include "user/modal_loop.h"
 
 namespace user::dialog {
 
@@ -67,13 +68,8 @@ INT_PTR run_modal(HWND dialog, int filter)
     }
     while (!run.ended && !run.destroyed) {
         MSG msg {};
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            // The thread's own loop still has to see the quit.
-            if (got == 0)
-                PostQuitMessage(int(msg.wParam));
+        if (!wait_modal_message(msg))
             break;
-        }
         if (filter_message(filter, &msg))
             continue;
         if (!IsDialogMessageA(dialog, &msg)) {

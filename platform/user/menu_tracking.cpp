@@ -5,6 +5,7 @@
 #include "user/menu_table.h"
 #include "user/window.h"
 #include "user/wm_lock.h"
+#include "user/modal_loop.h"
 
 #include <windows.h>
 
@@ -95,12 +96,8 @@ public:
                     SendMessageA(m_request.owner, WM_ENTERIDLE, MSGF_MENU, reinterpret_cast<LPARAM>(root()));
                     continue;
                 }
-                BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-                if (got <= 0) {
-                    if (got == 0)
-                        PostQuitMessage(int(msg.wParam));
+                if (!wait_modal_message(msg))
                     break;
-                }
             }
             idle_told = false;
             if (msg.message == WM_QUIT) {

@@ -5,6 +5,7 @@
 #include "user/nonclient_layout.h"
 #include "user/nonclient_paint.h"
 #include "user/wm_lock.h"
+#include "user/modal_loop.h"
 #include "controls/scrollbar_window.h"
 
 namespace user::nc {
@@ -29,21 +30,14 @@ bool track_button(HWND window, LRESULT button)
     SetCapture(window);
     bool pressed = true;
     paint_caption_button(window, button, true);
-    // Ends the hold when the release reached no window of ours.
-    UINT_PTR watch = SetTimer(nullptr, 0, 100, nullptr);
+    ButtonWatch watch;
     MSG msg {};
     bool released_over = false;
     for (;;) {
-        if (GetCapture() != window)
+        if (GetCapture() != window || !wait_modal_message(msg))
             break;
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            if (got == 0)
-                PostQuitMessage(int(msg.wParam));
-            break;
-        }
-        if (msg.message == WM_TIMER && !msg.hwnd && msg.wParam == watch) {
-            if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000))
+        if (watch.is_tick(msg)) {
+            if (ButtonWatch::button_up())
                 break;
             continue;
         }
@@ -66,7 +60,6 @@ bool track_button(HWND window, LRESULT button)
         if (!(GetKeyState(VK_LBUTTON) & 0x8000))
             break;
     }
-    KillTimer(nullptr, watch);
     if (GetCapture() == window)
         ReleaseCapture();
     paint_caption_button(window, button, false);

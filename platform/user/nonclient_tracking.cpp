@@ -9,17 +9,18 @@
 #include "user/menu_window.h"
 #include "user/nonclient_layout.h"
 #include "user/wm_lock.h"
+#include "user/modal_loop.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace user::nc {
 
 namespace {
 
-constexpr UINT kButtonWatchPeriod = 100;
 constexpr LONG kKeyStep = 8;  // pixels per arrow press
 
 constexpr UINT WMSZ_LEFT = 1;
@@ -224,21 +225,14 @@ void track(Drag drag)
     HWND window = drag.window;
     SendMessageA(window, WM_ENTERSIZEMOVE, 0, 0);
     SetCapture(window);
-    // A release that reached no window of ours must still end the drag;
-    // the timer comes only once the queue holds nothing else.
-    UINT_PTR watch = drag.by_keys ? 0 : SetTimer(nullptr, 0, kButtonWatchPeriod, nullptr);
+    std::optional<ButtonWatch> watch;
+    if (!drag.by_keys)
+        watch.emplace();
     RECT last = drag.original;
     MSG msg {};
     for (;;) {
-        if (GetCapture() != window)
+        if (GetCapture() != window || !wait_modal_message(msg))
             break;
-        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            // The loop must not swallow the end of the program.
-            if (got == 0)
-                PostQuitMessage(int(msg.wParam));
-            break;
-        }
         if (input::is_mouse_message(msg.message)) {
             if (drag.by_keys ? is_press(msg.message) : is_release(msg.message))
                 break;
@@ -269,15 +263,14 @@ void track(Drag drag)
         }
         if (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP || msg.message == WM_CHAR)
             continue;
-        if (watch && msg.message == WM_TIMER && !msg.hwnd && msg.wParam == watch) {
-            if (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000))
+        if (watch && watch->is_tick(msg)) {
+            if (ButtonWatch::button_up())
                 break;
             continue;
         }
         DispatchMessageA(&msg);
     }
-    if (watch)
-        KillTimer(nullptr, watch);
+    watch.reset();
     if (GetCapture() == window)
         ReleaseCapture();
     SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
