@@ -56,7 +56,10 @@ QAPI BOOL GetClientRect(HWND window, LPRECT rect)
     return TRUE;
 }
 
-QAPI BOOL ScreenToClient(HWND window, LPPOINT point)
+namespace {
+
+// Adds the client origin on the screen to the point (`sign` 1) or takes it off (-1).
+BOOL shift_by_client_origin(HWND window, LPPOINT point, int sign)
 {
     if (!point) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -67,25 +70,21 @@ QAPI BOOL ScreenToClient(HWND window, LPPOINT point)
     if (!w)
         return FALSE;
     POINT origin = client_origin_on_screen(w);
-    point->x -= origin.x;
-    point->y -= origin.y;
+    point->x += sign * origin.x;
+    point->y += sign * origin.y;
     return TRUE;
+}
+
+} // namespace
+
+QAPI BOOL ScreenToClient(HWND window, LPPOINT point)
+{
+    return shift_by_client_origin(window, point, -1);
 }
 
 QAPI BOOL ClientToScreen(HWND window, LPPOINT point)
 {
-    if (!point) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    WmLock lock = lock_wm();
-    Window* w = live_window(window);
-    if (!w)
-        return FALSE;
-    POINT origin = client_origin_on_screen(w);
-    point->x += origin.x;
-    point->y += origin.y;
-    return TRUE;
+    return shift_by_client_origin(window, point, 1);
 }
 
 QAPI int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
