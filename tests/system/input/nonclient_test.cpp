@@ -21,6 +21,22 @@ protected:
         return window;
     }
 
+    // Answers the window's WM_GETMINMAXINFO with tracking limits of 200 by
+    // 150 to 350 by 260, and notes that it was asked.
+    static Handler limits_of(HWND window, bool* asked)
+    {
+        return [window, asked](HWND hwnd, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+            if (hwnd != window || message != WM_GETMINMAXINFO)
+                return false;
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            info->ptMinTrackSize = POINT { 200, 150 };
+            info->ptMaxTrackSize = POINT { 350, 260 };
+            *asked = true;
+            result = 0;
+            return true;
+        };
+    }
+
     static RECT rect_of(HWND window)
     {
         RECT rect {};
@@ -160,21 +176,15 @@ TEST_P(FrameDragTest, SizesWithinTheLimits)
     const Sizing& c = GetParam();
     lay_desktop();
     HWND window = captioned(100, 100, 300, 200);
-    handle([&](HWND hwnd, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
-        if (hwnd != window || message != WM_GETMINMAXINFO)
-            return false;
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = POINT { 200, 150 };
-        info->ptMaxTrackSize = POINT { 350, 260 };
-        result = 0;
-        return true;
-    });
+    bool asked = false;
+    handle(limits_of(window, &asked));
     forget_seen();
     // A first small step inside the limits, then on to the end.
     auto toward = [](LONG from, LONG to) { return from + (to > from ? 10 : to < from ? -10 : 0); };
     POINT step { toward(c.from.x, c.to.x), toward(c.from.y, c.to.y) };
     drag({ c.from, step, c.to });
     run();
+    EXPECT_TRUE(asked);
     expect_rect(rect_of(window), c.result.left, c.result.top, c.result.right, c.result.bottom);
 
     std::vector<UINT> loop = seen_messages(WM_SIZE, WM_EXITSIZEMOVE, window);
@@ -301,16 +311,7 @@ TEST_P(KeySizeTest, SizesWithinTheLimits)
     lay_desktop();
     HWND window = captioned(100, 100, 300, 200);
     bool asked = false;
-    m_also = [&](HWND hwnd, UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
-        if (hwnd != window || message != WM_GETMINMAXINFO)
-            return false;
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = POINT { 200, 150 };
-        info->ptMaxTrackSize = POINT { 350, 260 };
-        asked = true;
-        result = 0;
-        return true;
-    };
+    m_also = limits_of(window, &asked);
     choose('s', [&](POINT start) {
         EXPECT_EQ(start.x, 250);
         EXPECT_EQ(start.y, 200);
