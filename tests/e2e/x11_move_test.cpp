@@ -47,6 +47,25 @@ TEST_P(X11MoveTest, DraggingTheCaptionMovesTheWindow)
     expect_shown_at(window, "Mover", RECT { 160, 148, 460, 348 });
 }
 
+TEST_P(X11MoveTest, DraggingTheCornerSizesTheWindow)
+{
+    HWND window = make_window("Sizer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    sync();
+    // Just inside the bottom-right corner of the sizing frame.
+    int x = 398, y = 298;
+    server().move_pointer(x, y);
+    sync();
+    server().button(1, true);
+    sync();
+    for (int step = 1; step <= 5; ++step) {
+        server().move_pointer(x + 8 * step, y + 6 * step);
+        sync();
+    }
+    server().button(1, false);
+    sync();
+    expect_shown_at(window, "Sizer", RECT { 100, 100, 440, 330 });
+}
+
 TEST_P(X11MoveTest, AMoveBySomeoneElseIsReadBack)
 {
     HWND window = make_window("Moved", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);

@@ -107,6 +107,8 @@ X11Backend::X11Backend(Connection* connection)
         int dpi = resource_dpi(display);
         m_dpi = SIZE { dpi, dpi };
         detect_window_manager();
+        // One that runs already lost nothing of ours.
+        m_map_again_until = {};
     }
     m_delivery_thread = std::thread([this] { run_deliveries(); });
     m_event_thread = std::thread([this] { run_events(); });
