@@ -370,18 +370,7 @@ ButtonKind button_kind(DWORD style)
 
 namespace {
 
-// The class exists as soon as the library is loaded. It has no class
-// cursor: the cursors may not be loaded yet when this runs.
-struct Registration {
-    Registration()
-    {
-        WNDCLASSA wc {};
-        wc.lpfnWndProc = button_proc;
-        wc.cbWndExtra = sizeof(ButtonState*);
-        wc.lpszClassName = "Button";
-        user::register_system_class(wc);
-    }
-} registration;
+const user::SystemClassRegistration registration("Button", button_proc, 0, sizeof(ButtonState*));
 
 } // namespace
 

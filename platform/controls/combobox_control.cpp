@@ -257,24 +257,10 @@ LRESULT ComboBoxControl::text_length() const
     return chosen < 0 ? 0 : std::max<LRESULT>(0, to_list(LB_GETTEXTLEN, WPARAM(chosen), 0));
 }
 
-void register_combo_box_class()
-{
-    // No class cursor: the cursors may not be loaded yet when this runs,
-    // so WM_SETCURSOR sets the arrow.
-    WNDCLASSA wc {};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ComboBoxControl::window_proc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.lpszClassName = "ComboBox";
-    user::register_system_class(wc);
-}
-
 namespace {
 
-// The class exists as soon as the library is loaded, before any window.
-struct Registration {
-    Registration() { register_combo_box_class(); }
-} registration;
+const user::SystemClassRegistration registration("ComboBox", ComboBoxControl::window_proc,
+                                                  CS_DBLCLKS, sizeof(LONG_PTR));
 
 } // namespace
 

@@ -72,6 +72,4 @@ private:
     bool m_focused = false;
 };
 
-void register_combo_box_class();
-
 } // namespace controls

@@ -120,7 +120,4 @@ private:
     bool m_typing = false;
 };
 
-// Registers the "Edit" class with the window system.
-void register_edit_class();
-
 } // namespace controls

@@ -416,28 +416,13 @@ void ListBoxControl::changed_items()
     invalidate();
 }
 
-void register_list_box_classes()
-{
-    // No class cursor: the cursors may not be loaded yet when this runs,
-    // so WM_SETCURSOR sets the arrow.
-    WNDCLASSA wc {};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ListBoxControl::window_proc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.lpszClassName = "ListBox";
-    user::register_system_class(wc);
-    // The combo box's drop-down list keeps the screen's contents below it.
-    wc.style = CS_DBLCLKS | CS_SAVEBITS;
-    wc.lpszClassName = "ComboLBox";
-    user::register_system_class(wc);
-}
-
 namespace {
 
-// The classes exist as soon as the library is loaded, before any window.
-struct Registration {
-    Registration() { register_list_box_classes(); }
-} registration;
+const user::SystemClassRegistration list_box("ListBox", ListBoxControl::window_proc, CS_DBLCLKS,
+                                              sizeof(LONG_PTR));
+// The combo box's drop-down list keeps the screen's contents below it.
+const user::SystemClassRegistration combo_list("ComboLBox", ListBoxControl::window_proc,
+                                                CS_DBLCLKS | CS_SAVEBITS, sizeof(LONG_PTR));
 
 } // namespace
 

@@ -106,6 +106,4 @@ private:
     bool m_in_bar = false;  // a dropped list lends the mouse to its scroll bar
 };
 
-void register_list_box_classes();
-
 } // namespace controls

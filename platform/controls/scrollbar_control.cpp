@@ -206,24 +206,10 @@ void ScrollBarControl::redraw()
     }
 }
 
-void register_scroll_bar_class()
-{
-    // No class cursor: the cursors may not be loaded yet when this runs,
-    // so WM_SETCURSOR sets the arrow.
-    WNDCLASSA wc {};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ScrollBarControl::window_proc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.lpszClassName = "ScrollBar";
-    user::register_system_class(wc);
-}
-
 namespace {
 
-// The class exists as soon as the library is loaded, before any window.
-struct Registration {
-    Registration() { register_scroll_bar_class(); }
-} registration;
+const user::SystemClassRegistration registration("ScrollBar", ScrollBarControl::window_proc,
+                                                  CS_DBLCLKS, sizeof(LONG_PTR));
 
 } // namespace
 

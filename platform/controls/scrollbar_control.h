@@ -40,6 +40,4 @@ private:
     bool m_focused = false;
 };
 
-void register_scroll_bar_class();
-
 } // namespace controls

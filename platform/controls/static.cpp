@@ -335,18 +335,7 @@ LRESULT static_proc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace {
 
-// The class exists as soon as the library is loaded. It has no class
-// cursor: the cursors may not be loaded yet when this runs.
-struct Registration {
-    Registration()
-    {
-        WNDCLASSA wc {};
-        wc.lpfnWndProc = static_proc;
-        wc.cbWndExtra = sizeof(StaticState*);
-        wc.lpszClassName = "Static";
-        user::register_system_class(wc);
-    }
-} registration;
+const user::SystemClassRegistration registration("Static", static_proc, 0, sizeof(StaticState*));
 
 } // namespace
 

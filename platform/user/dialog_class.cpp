@@ -193,18 +193,8 @@ LRESULT call_dialog_proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
     return GetWindowLongPtrA(dialog, DWLP_MSGRESULT);
 }
 
-// The class exists as soon as the library is loaded, as the controls' do.
-struct Registration {
-    Registration()
-    {
-        WNDCLASSA wc {};
-        wc.style = CS_DBLCLKS | CS_SAVEBITS;
-        wc.lpfnWndProc = DefDlgProcA;
-        wc.cbWndExtra = DLGWINDOWEXTRA;
-        wc.lpszClassName = "#32770";
-        register_system_class(wc);
-    }
-} registration;
+const SystemClassRegistration registration("#32770", DefDlgProcA, CS_DBLCLKS | CS_SAVEBITS,
+                                            DLGWINDOWEXTRA);
 
 } // namespace
 

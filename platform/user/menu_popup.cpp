@@ -47,17 +47,8 @@ LRESULT popup_proc(HWND popup, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-struct Registration {
-    Registration()
-    {
-        WNDCLASSA wc {};
-        wc.style = CS_SAVEBITS;
-        wc.lpfnWndProc = popup_proc;
-        wc.cbWndExtra = sizeof(PopupView*);
-        wc.lpszClassName = kClassName;
-        register_system_class(wc);
-    }
-} registration;
+const SystemClassRegistration registration(kClassName, popup_proc, CS_SAVEBITS,
+                                            sizeof(PopupView*));
 
 } // namespace
 

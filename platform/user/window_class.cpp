@@ -118,6 +118,17 @@ ATOM register_system_class(const WNDCLASSA& wndClass)
     return add_class(wndClass, true);
 }
 
+SystemClassRegistration::SystemClassRegistration(const char* name, WNDPROC proc, UINT style,
+                                                 int window_extra)
+{
+    WNDCLASSA wc {};
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = window_extra;
+    wc.lpszClassName = name;
+    register_system_class(wc);
+}
+
 } // namespace user
 
 using namespace user;
