@@ -9,6 +9,25 @@ class X11MoveTest : public X11Test, public ::testing::WithParamInterface<Manager
 protected:
     void SetUp() override { start(GetParam()); }
 
+    // Presses the left button at (x, y) on the window's frame, moves by
+    // (dx, dy) a step at a time and lets go. A window manager may hold a
+    // press back for a moment (to focus on a click) before it lets it
+    // through: the press is waited for.
+    void drag(HWND window, int x, int y, int dx, int dy, int steps)
+    {
+        server().move_pointer(x, y);
+        server().button(1, true);
+        ASSERT_TRUE(wait_for([&] {
+            sync();
+            return !logged(WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, window).empty();
+        }));
+        for (int step = 1; step <= steps; ++step) {
+            server().move_pointer(x + dx * step / steps, y + dy * step / steps);
+            sync();
+        }
+        server().button(1, false);
+    }
+
     void expect_shown_at(HWND window, const char* title, const RECT& expected)
     {
         RECT rect = window_rect(window);
@@ -32,18 +51,12 @@ TEST_P(X11MoveTest, DraggingTheCaptionMovesTheWindow)
 {
     HWND window = make_window("Mover", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
     sync();
-    int x = 200;
     int y = 100 + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
-    server().move_pointer(x, y);
-    sync();
-    server().button(1, true);
-    sync();
-    for (int step = 1; step <= 6; ++step) {
-        server().move_pointer(x + 10 * step, y + 8 * step);
+    drag(window, 200, y, 60, 48, 6);
+    ASSERT_TRUE(wait_for([&] {
         sync();
-    }
-    server().button(1, false);
-    sync();
+        return window_rect(window).left == 160;
+    }));
     expect_shown_at(window, "Mover", RECT { 160, 148, 460, 348 });
 }
 
@@ -52,17 +65,11 @@ TEST_P(X11MoveTest, DraggingTheCornerSizesTheWindow)
     HWND window = make_window("Sizer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
     sync();
     // Just inside the bottom-right corner of the sizing frame.
-    int x = 398, y = 298;
-    server().move_pointer(x, y);
-    sync();
-    server().button(1, true);
-    sync();
-    for (int step = 1; step <= 5; ++step) {
-        server().move_pointer(x + 8 * step, y + 6 * step);
+    drag(window, 398, 298, 40, 30, 5);
+    ASSERT_TRUE(wait_for([&] {
         sync();
-    }
-    server().button(1, false);
-    sync();
+        return window_rect(window).right == 440;
+    }));
     expect_shown_at(window, "Sizer", RECT { 100, 100, 440, 330 });
 }
 

@@ -3,6 +3,7 @@
 #include "display/x11/clipboard.h"
 #include "display/x11/cursors.h"
 #include "display/x11/drop_target.h"
+#include "display/x11/foreign_windows.h"
 #include "display/x11/keyboard_map.h"
 #include "display/x11/pixels.h"
 #include "display/x11/properties.h"
@@ -81,6 +82,7 @@ X11Backend::X11Backend(Connection* connection)
                                   CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
         m_clipboard = std::make_unique<Clipboard>(c, m_utility);
         m_show_states = std::make_unique<ShowStates>(c);
+        m_foreign = std::make_unique<ForeignWindows>(c);
         m_drop_target = std::make_unique<DropTarget>(
             c,
             [this](::Window window) {
@@ -476,9 +478,11 @@ bool X11Backend::sync_for_test()
             Connection::Lock lock(c);
             if (c.closed())
                 return false;
+            // Settled is asked first: what its answers say happened sent
+            // its events before them.
             XSync(c.display(), False);
-            quiet = m_events_read + uint64_t(XEventsQueued(c.display(), QueuedAlready)) == target;
             done = settled();
+            quiet = m_events_read + uint64_t(XEventsQueued(c.display(), QueuedAlready)) == target;
         }
         if (quiet && done)
             return true;

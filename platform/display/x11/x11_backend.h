@@ -24,6 +24,7 @@ namespace display::x11 {
 class Clipboard;
 class Cursors;
 class DropTarget;
+class ForeignWindows;
 class Pixels;
 class ShowStates;
 class TestChannel;
@@ -64,6 +65,11 @@ public:
     std::string clipboard_text() override;
 
     void flush() override;
+
+    // Other clients' windows (x11_foreign.cpp).
+    bool foreign_window_at(POINT screen, ForeignWindow* found) override;
+    bool foreign_window(NativeWindow native, ForeignWindow* info) override;
+    bool move_foreign_window(NativeWindow native, const RECT& rect) override;
 
     // Returns once the server has handled all we sent, the events it sent
     // back have reached the window system, and that is idle; false when it
@@ -126,6 +132,7 @@ private:
     std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<DropTarget> m_drop_target;
     std::unique_ptr<ShowStates> m_show_states;
+    std::unique_ptr<ForeignWindows> m_foreign;
     ::Window m_utility = 0;  // owns our selections
     std::once_flag m_test_channel_started;
 

@@ -6,6 +6,7 @@
 #include "display/input_sink.h"
 #include "display/x11/clipboard.h"
 #include "display/x11/drop_target.h"
+#include "display/x11/foreign_windows.h"
 #include "display/x11/keyboard_map.h"
 #include "display/x11/pixels.h"
 #include "display/x11/properties.h"
@@ -181,6 +182,12 @@ void X11Backend::dispatch(XEvent& event, Later& later)
         return;
     case DestroyNotify:
         m_show_states->destroyed(event.xdestroywindow.window);
+        if (::Window client = m_foreign->destroyed(event.xdestroywindow.window)) {
+            later.push_back([client] {
+                if (InputSink* sink = input_sink())
+                    sink->foreign_window_gone(client);
+            });
+        }
         return;
     case MapNotify:
         if (event.xmap.event != event.xmap.window)
