@@ -35,6 +35,13 @@ struct TopLevelInfo {
     bool accepts_files = false;
 };
 
+// Another client's top-level window, as the user sees it.
+struct ForeignWindow {
+    NativeWindow native = 0;  // the client's own window
+    std::string class_name;
+    RECT rect {};             // its frame on the screen
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -82,6 +89,14 @@ public:
 
     // Sends what is pending to the screen.
     virtual void flush() = 0;
+
+    // Other clients' windows, where the display shows any. The one topmost
+    // at the point, when it lies above every window of ours there.
+    virtual bool foreign_window_at(POINT /*screen*/, ForeignWindow* /*found*/) { return false; }
+    // Its class and frame now; false when it is gone.
+    virtual bool foreign_window(NativeWindow /*native*/, ForeignWindow* /*info*/) { return false; }
+    // Moves and sizes it so that its frame covers `rect`.
+    virtual bool move_foreign_window(NativeWindow /*native*/, const RECT& /*rect*/) { return false; }
 };
 
 // The backend in use, chosen at the first call: headless when a test asked

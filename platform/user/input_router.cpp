@@ -8,6 +8,7 @@
 #include "user/capture.h"
 #include "user/cursor.h"
 #include "user/focus.h"
+#include "user/foreign_window.h"
 #include "user/input.h"
 #include "user/input_messages.h"
 #include "user/key_state.h"
@@ -119,6 +120,7 @@ public:
     void close_requested(display::NativeWindow window) override;
     void window_configured(display::NativeWindow window, const RECT& rect) override;
     void screen_changed(SIZE size) override;
+    void foreign_window_gone(display::NativeWindow window) override;
 
 private:
     Target target_at(POINT screen);
@@ -358,6 +360,12 @@ void Router::window_configured(display::NativeWindow native, const RECT& rect)
     if (window)
         SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left,
                      rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Router::foreign_window_gone(display::NativeWindow window)
+{
+    WmLock lock = lock_wm();
+    forget_foreign(window);
 }
 
 void Router::screen_changed(SIZE size)

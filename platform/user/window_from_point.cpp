@@ -1,4 +1,5 @@
 #include "user/window_from_point.h"
+#include "user/foreign_window.h"
 #include "user/window_table.h"
 #include "user/wm_lock.h"
 #include "kernel/thread_identity.h"
@@ -107,6 +108,8 @@ using namespace user;
 
 QAPI HWND WindowFromPoint(POINT point)
 {
+    if (HWND window = foreign_window_at(point))
+        return window;
     // Where no window lies the point is on the desktop itself.
     if (HWND window = input::hit_window(point, input::AskScope::CallingThread).window)
         return window;

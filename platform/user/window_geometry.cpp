@@ -1,5 +1,6 @@
 // Where windows are: window and client rectangles, coordinate mapping,
 // visibility and the frame's measures.
+#include "user/foreign_window.h"
 #include "user/nonclient.h"
 #include "user/window_table.h"
 #include "user/window_tree.h"
@@ -35,7 +36,7 @@ QAPI BOOL GetWindowRect(HWND window, LPRECT rect)
     }
     WmLock lock = lock_wm();
     Window* w = live_window(window);
-    if (!w)
+    if (!w || (w->foreign && !refresh_foreign(w)))
         return FALSE;
     *rect = screen_rect_of(w);
     return TRUE;

@@ -3,6 +3,7 @@
 // is invalidated, and the window is told (WM_WINDOWPOSCHANGED, whose
 // default sends WM_MOVE and WM_SIZE).
 #include "kernel/thread_identity.h"
+#include "user/foreign_window.h"
 #include "user/input.h"
 #include "user/message_delivery.h"
 #include "user/native_window.h"
@@ -263,6 +264,8 @@ QAPI BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int 
             SetLastError(ERROR_ACCESS_DENIED);
             return FALSE;
         }
+        if (w->foreign)
+            return move_foreign(w, x, y, cx, cy, flags);
     }
     // Another thread's window is placed on its own thread, so that its
     // WM_WINDOWPOSCHANGING runs there and may refuse.

@@ -1,0 +1,124 @@
+#include "user/foreign_window.h"
+#include "user/window_table.h"
+#include "user/wm_lock.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace user {
+
+namespace {
+
+struct ForeignRecords {
+    std::map<display::NativeWindow, HWND> by_native;
+    // Their classes are no classes of ours: they only carry the name.
+    std::map<std::string, std::unique_ptr<WindowClass>> classes;
+};
+
+ForeignRecords& records()
+{
+    static ForeignRecords the;
+    return the;
+}
+
+WindowClass* class_named(const std::string& name)
+{
+    auto& slot = records().classes[name];
+    if (!slot) {
+        slot = std::make_unique<WindowClass>();
+        slot->name = name;
+    }
+    return slot.get();
+}
+
+void update(Window* window, const display::ForeignWindow& info)
+{
+    window->window_class = class_named(info.class_name);
+    window->window_rect = info.rect;
+    window->client_rect = { 0, 0, info.rect.right - info.rect.left, info.rect.bottom - info.rect.top };
+    window->normal_rect = info.rect;
+}
+
+Window* record_for(const display::ForeignWindow& info)
+{
+    auto& by_native = records().by_native;
+    auto it = by_native.find(info.native);
+    if (it != by_native.end()) {
+        if (Window* known = window_from_handle(it->second)) {
+            update(known, info);
+            return known;
+        }
+        by_native.erase(it);
+    }
+    Window* window = WindowTable::the().allocate();
+    if (!window)
+        return nullptr;
+    window->parent = desktop_window();
+    window->foreign = true;
+    window->native = info.native;
+    window->visible = true;
+    window->created = true;
+    window->style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    update(window, info);
+    by_native[info.native] = window->handle;
+    return window;
+}
+
+} // namespace
+
+HWND foreign_window_at(POINT screen)
+{
+    display::ForeignWindow info;
+    if (!display::backend().foreign_window_at(screen, &info))
+        return nullptr;
+    WmLock lock = lock_wm();
+    Window* window = record_for(info);
+    return window ? window->handle : nullptr;
+}
+
+bool refresh_foreign(Window* window)
+{
+    display::ForeignWindow info;
+    if (!display::backend().foreign_window(window->native, &info)) {
+        forget_foreign(window->native);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    update(window, info);
+    return true;
+}
+
+BOOL move_foreign(Window* window, int x, int y, int width, int height, UINT flags)
+{
+    if (!refresh_foreign(window))
+        return FALSE;
+    RECT rect = window->window_rect;
+    if (!(flags & SWP_NOMOVE))
+        OffsetRect(&rect, x - rect.left, y - rect.top);
+    if (!(flags & SWP_NOSIZE)) {
+        rect.right = rect.left + width;
+        rect.bottom = rect.top + height;
+    }
+    if (!display::backend().move_foreign_window(window->native, rect)) {
+        forget_foreign(window->native);
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    window->window_rect = rect;
+    window->client_rect = { 0, 0, rect.right - rect.left, rect.bottom - rect.top };
+    return TRUE;
+}
+
+void forget_foreign(display::NativeWindow native)
+{
+    auto& by_native = records().by_native;
+    auto it = by_native.find(native);
+    if (it == by_native.end())
+        return;
+    if (Window* window = window_from_handle(it->second))
+        WindowTable::the().release(window);
+    by_native.erase(it);
+}
+
+} // namespace user

@@ -1,0 +1,20 @@
+// Other clients' top-level windows as handles. A record is made when one is
+// first met and lives until the display reports the window gone; it is no
+// child of the desktop's, so nothing of ours stacks, paints or focuses it.
+#pragma once
+
+#include "display/display.h"
+#include "user/window.h"
+
+namespace user {
+
+// Null when no other client's window lies on top at the point.
+HWND foreign_window_at(POINT screen);
+
+// Lock held for these. refresh_foreign() brings the class and rectangle up
+// to date, and frees the record (false) when the window is gone.
+bool refresh_foreign(Window* window);
+BOOL move_foreign(Window* window, int x, int y, int width, int height, UINT flags);
+void forget_foreign(display::NativeWindow native);
+
+} // namespace user
