@@ -90,7 +90,7 @@ std::string ask_test_socket(const std::string& path, const std::string& request)
 void X11Test::start(Manager manager, const std::function<void()>& before, bool channel)
 {
     setenv("QUORVEL_TEST_SOCKET", socket_path().c_str(), 1);
-    m_server = std::make_unique<XServer>(manager, m_screen);
+    m_server = std::make_unique<XServer>(manager, m_screen, m_shared_memory);
     ASSERT_TRUE(m_server->ok()) << m_server->failure();
     if (before)
         before();

@@ -43,6 +43,8 @@ protected:
     void TearDown() override;
     // For a test of screen size changes: called before start().
     void use_resizable_screen() { m_screen = XServer::Screen::Resizable; }
+    // For a server that offers no shared memory: called before start().
+    void use_server_without_shared_memory() { m_shared_memory = false; }
 
     XServer& server() { return *m_server; }
     OtherApp& app() { return *m_app; }
@@ -72,6 +74,7 @@ protected:
 private:
     TempWindowsDir m_dir;
     XServer::Screen m_screen = XServer::Screen::Fixed;
+    bool m_shared_memory = true;
     std::unique_ptr<XServer> m_server;
     std::unique_ptr<OtherApp> m_app;
 };

@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include <unistd.h>
 
@@ -110,6 +111,37 @@ class X11WindowLookTest : public X11Test {
 protected:
     void SetUp() override { start(); }
 };
+
+class X11PlainImageTest : public X11Test {
+protected:
+    void SetUp() override
+    {
+        use_server_without_shared_memory();
+        start();
+    }
+};
+
+TEST_F(X11PlainImageTest, WindowsShowTheirPixelsWithoutSharedMemory)
+{
+    ASSERT_FALSE(XShmQueryExtension(server().probe()));
+    HWND window = make_window("Plain", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 90, 260, 180);
+    sync();
+    EXPECT_EQ(mismatches(backing_pixels(window, 260, 180), server().pixels(120, 90, 260, 180)), 0u);
+    // A change of part of the window travels as that part.
+    app().run([&] {
+        HDC dc = GetDC(window);
+        RECT part { 20, 20, 60, 50 };
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &part, red);
+        DeleteObject(red);
+        ReleaseDC(window, dc);
+    });
+    sync();
+    EXPECT_EQ(mismatches(backing_pixels(window, 260, 180), server().pixels(120, 90, 260, 180)), 0u);
+    POINT inside { 30, 30 };
+    ClientToScreen(window, &inside);
+    EXPECT_EQ(server().pixel(inside.x, inside.y), 0xFF0000u);
+}
 
 TEST_F(X11WindowLookTest, PropertiesTellWhatEachWindowIs)
 {

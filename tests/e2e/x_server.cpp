@@ -125,14 +125,14 @@ bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds bound
     }
 }
 
-XServer::XServer(WindowManager manager, Screen screen)
+XServer::XServer(WindowManager manager, Screen screen, bool shared_memory)
 {
     XInitThreads();
     if (const char* old = std::getenv("DISPLAY")) {
         m_had_display = true;
         m_old_display = old;
     }
-    if (!start_server(screen))
+    if (!start_server(screen, shared_memory))
         return;
     if (manager == WindowManager::Openbox && !start_openbox(true))
         return;
@@ -193,7 +193,7 @@ pid_t XServer::start_display(std::vector<std::string> arguments, const std::vect
     return pid;
 }
 
-bool XServer::start_server(Screen screen)
+bool XServer::start_server(Screen screen, bool shared_memory)
 {
     if (screen == Screen::Resizable) {
         std::string host;
@@ -207,8 +207,11 @@ bool XServer::start_server(Screen screen)
                                    "-noreset" },
                                  { "DISPLAY=" + host }, m_display_name);
     } else {
-        m_server = start_display({ "Xvfb", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset" },
-                                 {}, m_display_name);
+        std::vector<std::string> arguments { "Xvfb", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                                             "-noreset" };
+        if (!shared_memory)
+            arguments.insert(arguments.end(), { "-extension", "MIT-SHM" });
+        m_server = start_display(arguments, {}, m_display_name);
     }
     if (m_server < 0) {
         m_failure = "the X server did not start";

@@ -20,7 +20,10 @@ public:
     // cannot change its size.
     enum class Screen { Fixed, Resizable };
 
-    explicit XServer(WindowManager manager = WindowManager::Without, Screen screen = Screen::Fixed);
+    // Without `shared_memory` the server offers no MIT-SHM, as a remote
+    // one cannot.
+    explicit XServer(WindowManager manager = WindowManager::Without, Screen screen = Screen::Fixed,
+                     bool shared_memory = true);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
@@ -68,7 +71,7 @@ public:
     bool geometry(::Window window, int& x, int& y, int& width, int& height) const;
 
 private:
-    bool start_server(Screen screen);
+    bool start_server(Screen screen, bool shared_memory);
     // Starts an X server that tells its display number on -displayfd.
     pid_t start_display(std::vector<std::string> arguments, const std::vector<std::string>& env,
                         std::string& name);

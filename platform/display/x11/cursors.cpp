@@ -4,7 +4,6 @@
 #include <X11/cursorfont.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace display::x11 {
 
