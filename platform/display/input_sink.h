@@ -29,6 +29,9 @@ public:
     // The window manager moved or resized a top-level window.
     virtual void window_configured(NativeWindow window, const RECT& rect) = 0;
     virtual void screen_changed(SIZE size) = 0;
+    // Another client made a top-level window and named its class; it is
+    // not shown yet.
+    virtual void foreign_window_created(NativeWindow /*window*/) {}
     // Another client's window that the window system may hold went away.
     virtual void foreign_window_gone(NativeWindow /*window*/) {}
 };

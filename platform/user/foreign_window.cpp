@@ -1,4 +1,5 @@
 #include "user/foreign_window.h"
+#include "user/hooks.h"
 #include "user/window_table.h"
 #include "user/wm_lock.h"
 
@@ -75,6 +76,36 @@ HWND foreign_window_at(POINT screen)
     WmLock lock = lock_wm();
     Window* window = record_for(info);
     return window ? window->handle : nullptr;
+}
+
+void offer_foreign_creation(display::NativeWindow native)
+{
+    if (!hooks_installed(WH_CALLWNDPROC))
+        return;
+    display::ForeignWindow info;
+    if (!display::backend().foreign_window(native, &info))
+        return;
+    HWND handle = nullptr;
+    {
+        WmLock lock = lock_wm();
+        Window* window = record_for(info);
+        if (!window)
+            return;
+        handle = window->handle;
+    }
+    CREATESTRUCTA create {};
+    create.x = info.rect.left;
+    create.y = info.rect.top;
+    create.cx = info.rect.right - info.rect.left;
+    create.cy = info.rect.bottom - info.rect.top;
+    create.style = LONG(WS_OVERLAPPEDWINDOW);
+    create.lpszClass = info.class_name.c_str();
+    CREATESTRUCTA before = create;
+    CWPSTRUCT message { reinterpret_cast<LPARAM>(&create), 0, WM_CREATE, handle };
+    call_hooks(WH_CALLWNDPROC, HC_ACTION, 0, reinterpret_cast<LPARAM>(&message));
+    bool changed = create.x != before.x || create.y != before.y || create.cx != before.cx || create.cy != before.cy;
+    if (changed && create.cx > 0 && create.cy > 0)
+        MoveWindow(handle, create.x, create.y, create.cx, create.cy, TRUE);
 }
 
 bool refresh_foreign(Window* window)

@@ -11,6 +11,11 @@ namespace user {
 // Null when no other client's window lies on top at the point.
 HWND foreign_window_at(POINT screen);
 
+// A new window of another client, not shown yet: the creation hooks for
+// every thread see it as a WM_CREATE, and what they write into its
+// CREATESTRUCT places it. Lock not held.
+void offer_foreign_creation(display::NativeWindow native);
+
 // Lock held for these. refresh_foreign() brings the class and rectangle up
 // to date, and frees the record (false) when the window is gone.
 bool refresh_foreign(Window* window);

@@ -120,6 +120,7 @@ public:
     void close_requested(display::NativeWindow window) override;
     void window_configured(display::NativeWindow window, const RECT& rect) override;
     void screen_changed(SIZE size) override;
+    void foreign_window_created(display::NativeWindow window) override;
     void foreign_window_gone(display::NativeWindow window) override;
 
 private:
@@ -360,6 +361,11 @@ void Router::window_configured(display::NativeWindow native, const RECT& rect)
     if (window)
         SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left,
                      rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Router::foreign_window_created(display::NativeWindow window)
+{
+    offer_foreign_creation(window);
 }
 
 void Router::foreign_window_gone(display::NativeWindow window)

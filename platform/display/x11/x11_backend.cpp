@@ -1,6 +1,7 @@
 #include "display/x11/x11_backend.h"
 #include "display/input_sink.h"
 #include "display/x11/clipboard.h"
+#include "display/x11/creation_watch.h"
 #include "display/x11/cursors.h"
 #include "display/x11/drop_target.h"
 #include "display/x11/foreign_windows.h"
@@ -83,6 +84,7 @@ X11Backend::X11Backend(Connection* connection)
         m_clipboard = std::make_unique<Clipboard>(c, m_utility);
         m_show_states = std::make_unique<ShowStates>(c);
         m_foreign = std::make_unique<ForeignWindows>(c);
+        m_creation = std::make_unique<CreationWatch>(c, *m_foreign);
         m_drop_target = std::make_unique<DropTarget>(
             c,
             [this](::Window window) {

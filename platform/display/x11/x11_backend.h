@@ -22,6 +22,7 @@
 namespace display::x11 {
 
 class Clipboard;
+class CreationWatch;
 class Cursors;
 class DropTarget;
 class ForeignWindows;
@@ -108,6 +109,7 @@ private:
     void run_deliveries();
     void deliver(Later work, uint64_t events, bool closing);
     void dispatch(XEvent& event, Later& later);
+    void announce_created(Later& later);
     void on_configure(const XConfigureEvent& event, Later& later);
     void on_root_child_configure(const XConfigureEvent& event);
     void on_root_configure(XEvent& event, Later& later);
@@ -133,6 +135,7 @@ private:
     std::unique_ptr<DropTarget> m_drop_target;
     std::unique_ptr<ShowStates> m_show_states;
     std::unique_ptr<ForeignWindows> m_foreign;
+    std::unique_ptr<CreationWatch> m_creation;
     ::Window m_utility = 0;  // owns our selections
     std::once_flag m_test_channel_started;
 

@@ -5,6 +5,7 @@
 // takes the window system's own lock and may wait for window threads).
 #include "display/input_sink.h"
 #include "display/x11/clipboard.h"
+#include "display/x11/creation_watch.h"
 #include "display/x11/drop_target.h"
 #include "display/x11/foreign_windows.h"
 #include "display/x11/keyboard_map.h"
@@ -168,6 +169,8 @@ void X11Backend::dispatch(XEvent& event, Later& later)
     case ConfigureNotify:
         if (event.xconfigure.window == c.root())
             on_root_configure(event, later);
+        else if (event.xconfigure.event == event.xconfigure.window && !find(event.xconfigure.window))
+            m_creation->configured(event.xconfigure);
         else if (event.xconfigure.event == event.xconfigure.window)
             on_configure(event.xconfigure, later);
         else
@@ -177,11 +180,15 @@ void X11Backend::dispatch(XEvent& event, Later& later)
         // Another program's new window, which may have to start minimised,
         // maximised or hidden.
         if (event.xcreatewindow.parent == c.root() && !event.xcreatewindow.override_redirect
-            && !find(event.xcreatewindow.window) && event.xcreatewindow.window != m_utility)
+            && !find(event.xcreatewindow.window) && event.xcreatewindow.window != m_utility) {
             m_show_states->created(event.xcreatewindow.window);
+            m_creation->created(event.xcreatewindow.window, m_window_manager);
+            announce_created(later);
+        }
         return;
     case DestroyNotify:
         m_show_states->destroyed(event.xdestroywindow.window);
+        m_creation->destroyed(event.xdestroywindow.window);
         if (::Window client = m_foreign->destroyed(event.xdestroywindow.window)) {
             later.push_back([client] {
                 if (InputSink* sink = input_sink())
@@ -192,10 +199,12 @@ void X11Backend::dispatch(XEvent& event, Later& later)
     case MapNotify:
         if (event.xmap.event != event.xmap.window)
             return;
-        if (find(event.xmap.window))
+        if (find(event.xmap.window)) {
             on_map(event.xmap.window);
-        else
+        } else {
             m_show_states->mapped(event.xmap.window, m_window_manager);
+            m_creation->mapped(event.xmap.window);
+        }
         return;
     case UnmapNotify:
         if (event.xunmap.event == event.xunmap.window) {
@@ -211,6 +220,10 @@ void X11Backend::dispatch(XEvent& event, Later& later)
         c.note_time(event.xproperty.time);
         if (event.xproperty.window == c.root() && event.xproperty.atom == atoms.net_supporting_wm_check)
             detect_window_manager();
+        else if (!find(event.xproperty.window)) {
+            m_creation->property_changed(event.xproperty.window, event.xproperty.atom);
+            announce_created(later);
+        }
         return;
     case ClientMessage:
         on_client_message(event.xclient, later);
@@ -334,6 +347,16 @@ void X11Backend::on_expose(const XExposeEvent& event)
     top->viewable = true;
     RECT area { event.x, event.y, event.x + event.width, event.y + event.height };
     m_pixels->put(event.window, top->backing, area);
+}
+
+void X11Backend::announce_created(Later& later)
+{
+    for (::Window window : m_creation->take_announced()) {
+        later.push_back([window] {
+            if (InputSink* sink = input_sink())
+                sink->foreign_window_created(window);
+        });
+    }
 }
 
 void X11Backend::on_configure(const XConfigureEvent& event, Later& later)

@@ -1,3 +1,4 @@
+#include "display/x11/creation_watch.h"
 #include "display/x11/foreign_windows.h"
 #include "display/x11/x11_backend.h"
 
@@ -24,7 +25,10 @@ bool X11Backend::move_foreign_window(NativeWindow native, const RECT& rect)
 {
     Connection& c = *m_connection;
     Connection::Lock lock(c);
-    return !c.closed() && !find(::Window(native)) && m_foreign->move(::Window(native), rect);
+    if (c.closed() || find(::Window(native)) || !m_foreign->move(::Window(native), rect))
+        return false;
+    m_creation->placed(::Window(native), rect);
+    return true;
 }
 
 } // namespace display::x11
