@@ -97,6 +97,11 @@ public:
     virtual bool foreign_window(NativeWindow /*native*/, ForeignWindow* /*info*/) { return false; }
     // Moves and sizes it so that its frame covers `rect`.
     virtual bool move_foreign_window(NativeWindow /*native*/, const RECT& /*rect*/) { return false; }
+    // Whether other clients' new windows are being placed (a creation hook
+    // for all threads is set), so that they may be held back until they
+    // are; and that a new one was offered to the hooks.
+    virtual void watch_creations(bool /*on*/) {}
+    virtual void foreign_window_offered(NativeWindow /*native*/) {}
 };
 
 // The backend in use, chosen at the first call: headless when a test asked

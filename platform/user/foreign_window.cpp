@@ -78,7 +78,9 @@ HWND foreign_window_at(POINT screen)
     return window ? window->handle : nullptr;
 }
 
-void offer_foreign_creation(display::NativeWindow native)
+namespace {
+
+void offer(display::NativeWindow native)
 {
     if (!hooks_installed(WH_CALLWNDPROC))
         return;
@@ -106,6 +108,15 @@ void offer_foreign_creation(display::NativeWindow native)
     bool changed = create.x != before.x || create.y != before.y || create.cx != before.cx || create.cy != before.cy;
     if (changed && create.cx > 0 && create.cy > 0)
         MoveWindow(handle, create.x, create.y, create.cx, create.cy, TRUE);
+}
+
+} // namespace
+
+void offer_foreign_creation(display::NativeWindow native)
+{
+    offer(native);
+    // A window held back until it has its place may show now.
+    display::backend().foreign_window_offered(native);
 }
 
 bool refresh_foreign(Window* window)

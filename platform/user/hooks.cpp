@@ -1,5 +1,6 @@
 #include "user/hooks.h"
 
+#include "display/display.h"
 #include "kernel/thread_identity.h"
 #include "user/wm_lock.h"
 
@@ -70,6 +71,18 @@ LRESULT run_from(int type, uint64_t below, int code, WPARAM wParam, LPARAM lPara
     return result;
 }
 
+// Other clients' windows are offered to creation hooks for every thread.
+bool places_other_clients(const Hook& hook)
+{
+    return hook.type == WH_CALLWNDPROC && hook.thread_id == 0;
+}
+
+void tell_display_of_creation_hooks()
+{
+    auto& hooks = registry().hooks;
+    display::backend().watch_creations(std::any_of(hooks.begin(), hooks.end(), places_other_clients));
+}
+
 bool supported(int type)
 {
     return type == WH_CALLWNDPROC || type == WH_GETMESSAGE || type == WH_MSGFILTER;
@@ -134,6 +147,8 @@ QAPI HHOOK SetWindowsHookExA(int type, HOOKPROC proc, HINSTANCE module, DWORD th
     hook.serial = all.next_serial++;
     all.hooks.insert(all.hooks.begin(), hook);
     all.count.store(int(all.hooks.size()), std::memory_order_release);
+    if (places_other_clients(hook))
+        tell_display_of_creation_hooks();
     return hook.handle;
 }
 
@@ -146,8 +161,11 @@ QAPI BOOL UnhookWindowsHookEx(HHOOK hook)
         SetLastError(ERROR_INVALID_HOOK_HANDLE);
         return FALSE;
     }
+    bool placing = places_other_clients(*found);
     hooks.erase(found);
     registry().count.store(int(hooks.size()), std::memory_order_release);
+    if (placing)
+        tell_display_of_creation_hooks();
     return TRUE;
 }
 

@@ -16,6 +16,8 @@ constexpr const char* kClass = "QvCreationProbe";
 constexpr RECT kPlace { 420, 260, 420 + 400, 260 + 300 };
 
 std::atomic<int> g_offered { 0 };
+// A hook that asks another window for the place takes a while.
+std::atomic<int> g_delay_ms { 0 };
 
 LRESULT CALLBACK place_hook(int code, WPARAM wParam, LPARAM lParam)
 {
@@ -23,6 +25,7 @@ LRESULT CALLBACK place_hook(int code, WPARAM wParam, LPARAM lParam)
     char name[64] {};
     if (code >= 0 && message->message == WM_CREATE && GetClassNameA(message->hwnd, name, sizeof name)
         && std::strcmp(name, kClass) == 0) {
+        Sleep(DWORD(g_delay_ms.load()));
         auto* create = reinterpret_cast<CREATESTRUCTA*>(message->lParam);
         create->x = kPlace.left;
         create->y = kPlace.top;
@@ -39,6 +42,10 @@ protected:
 
     void TearDown() override
     {
+        if (m_manager_pid > 0)
+            kill(pid_t(m_manager_pid), SIGTERM);
+        if (m_manager)
+            WaitForSingleObject(m_manager, 5000);
         if (m_hook)
             UnhookWindowsHookEx(m_hook);
         if (m_pid > 0)
@@ -48,19 +55,25 @@ protected:
         X11Test::TearDown();
     }
 
-    bool start_xterm()
+    static bool run(std::string command, DWORD& pid, HANDLE& handle)
     {
         STARTUPINFOA startup {};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process {};
-        std::string command = std::string("xterm -class ") + kClass + " -geometry 40x10+30+40";
         if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                             &startup, &process))
             return false;
-        m_pid = process.dwProcessId;
-        m_process = process.hProcess;
+        pid = process.dwProcessId;
+        handle = process.hProcess;
         return true;
     }
+
+    bool start_xterm()
+    {
+        return run(std::string("xterm -class ") + kClass + " -geometry 40x10+30+40", m_pid, m_process);
+    }
+
+    bool start_replacing_manager() { return run("openbox --replace --sm-disable", m_manager_pid, m_manager); }
 
     // Whether the window or one below it has our class.
     bool holds_probe(::Window window, int depth = 0)
@@ -88,6 +101,8 @@ protected:
     }
 
     HHOOK m_hook = nullptr;
+    DWORD m_manager_pid = 0;
+    HANDLE m_manager = nullptr;
     DWORD m_pid = 0;
     HANDLE m_process = nullptr;
 };
@@ -101,6 +116,9 @@ std::string text(const RECT& r)
 TEST_P(ForeignCreationTest, TheFirstShownFrameIsWhereTheHookPutIt)
 {
     g_offered = 0;
+    // Only where we hold the root's redirection can a window wait for its
+    // place; beside a window manager the hook has to be quick.
+    g_delay_ms = GetParam() == Manager::Without ? 120 : 0;
     m_hook = SetWindowsHookExA(WH_CALLWNDPROC, place_hook, nullptr, 0);
     ASSERT_NE(m_hook, nullptr);
     Display* probe = server().probe();
@@ -146,6 +164,53 @@ TEST_P(ForeignCreationTest, TheFirstShownFrameIsWhereTheHookPutIt)
     EXPECT_LT(std::abs((first.bottom - first.top) - (kPlace.bottom - kPlace.top)), tolerance_y) << text(first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Managers, ForeignCreationTest, ::testing::Values(Manager::Openbox), manager_name);
+// Holding the root for the creation hooks never keeps a window manager out
+// that asks for the screen.
+TEST_P(ForeignCreationTest, AWindowManagerThatAsksTakesTheScreen)
+{
+    if (GetParam() == Manager::Openbox)
+        GTEST_SKIP() << "a window manager runs already";
+    m_hook = SetWindowsHookExA(WH_CALLWNDPROC, place_hook, nullptr, 0);
+    ASSERT_NE(m_hook, nullptr);
+    sync();
+    Display* probe = server().probe();
+    Atom selection = server().atom("WM_S0");
+    ::Window ours = XGetSelectionOwner(probe, selection);
+    ASSERT_NE(ours, None);  // held for the hook
+    ASSERT_TRUE(start_replacing_manager());
+    EXPECT_TRUE(wait_for(
+        [&] {
+            ::Window owner = XGetSelectionOwner(probe, selection);
+            return owner != None && owner != ours
+                && !server().property_values(server().root(), "_NET_SUPPORTING_WM_CHECK").empty();
+        },
+        std::chrono::milliseconds(10000)));
+    // It manages: a new window gets its frame.
+    ASSERT_TRUE(start_xterm());
+    EXPECT_TRUE(wait_for(
+        [&] {
+            ::Window root = None, parent = None;
+            ::Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(probe, server().root(), &root, &parent, &children, &count))
+                return false;
+            bool framed = false;
+            for (unsigned i = 0; i < count && !framed; ++i) {
+                XClassHint hint {};
+                bool client = XGetClassHint(probe, children[i], &hint);
+                if (client) {
+                    XFree(hint.res_name);
+                    XFree(hint.res_class);
+                }
+                framed = !client && holds_probe(children[i]);
+            }
+            if (children)
+                XFree(children);
+            return framed;
+        },
+        std::chrono::milliseconds(10000)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Managers, ForeignCreationTest, ::testing::Values(Manager::Without, Manager::Openbox), manager_name);
 
 } // namespace

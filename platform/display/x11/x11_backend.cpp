@@ -8,6 +8,7 @@
 #include "display/x11/keyboard_map.h"
 #include "display/x11/pixels.h"
 #include "display/x11/properties.h"
+#include "display/x11/root_redirect.h"
 #include "display/x11/screen_info.h"
 #include "display/x11/show_state.h"
 #include "display/x11/stacking.h"
@@ -85,6 +86,7 @@ X11Backend::X11Backend(Connection* connection)
         m_show_states = std::make_unique<ShowStates>(c);
         m_foreign = std::make_unique<ForeignWindows>(c);
         m_creation = std::make_unique<CreationWatch>(c, *m_foreign);
+        m_redirect = std::make_unique<RootRedirect>(c);
         m_drop_target = std::make_unique<DropTarget>(
             c,
             [this](::Window window) {

@@ -27,6 +27,7 @@ class Cursors;
 class DropTarget;
 class ForeignWindows;
 class Pixels;
+class RootRedirect;
 class ShowStates;
 class TestChannel;
 
@@ -71,6 +72,8 @@ public:
     bool foreign_window_at(POINT screen, ForeignWindow* found) override;
     bool foreign_window(NativeWindow native, ForeignWindow* info) override;
     bool move_foreign_window(NativeWindow native, const RECT& rect) override;
+    void watch_creations(bool on) override;
+    void foreign_window_offered(NativeWindow native) override;
 
     // Returns once the server has handled all we sent, the events it sent
     // back have reached the window system, and that is idle; false when it
@@ -136,6 +139,7 @@ private:
     std::unique_ptr<ShowStates> m_show_states;
     std::unique_ptr<ForeignWindows> m_foreign;
     std::unique_ptr<CreationWatch> m_creation;
+    std::unique_ptr<RootRedirect> m_redirect;
     ::Window m_utility = 0;  // owns our selections
     std::once_flag m_test_channel_started;
 

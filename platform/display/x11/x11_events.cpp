@@ -11,6 +11,7 @@
 #include "display/x11/keyboard_map.h"
 #include "display/x11/pixels.h"
 #include "display/x11/properties.h"
+#include "display/x11/root_redirect.h"
 #include "display/x11/show_state.h"
 #include "display/x11/stacking.h"
 #include "display/x11/x11_backend.h"
@@ -21,6 +22,7 @@
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <poll.h>
@@ -56,17 +58,27 @@ void X11Backend::run_events()
     Connection& c = *m_connection;
     while (!m_stopping) {
         bool queued = false, mapping_again = false;
+        int held_due = -1;
         {
             Connection::Lock lock(c);
             queued = !c.closed() && XEventsQueued(c.display(), QueuedAlready) > 0;
             mapping_again = std::chrono::steady_clock::now() < m_map_again_until;
+            held_due = m_redirect->due_in_ms();
         }
         if (!queued && !c.closed()) {
+            int timeout = mapping_again ? kMapAgainEveryMs : -1;
+            if (held_due >= 0)
+                timeout = timeout < 0 ? held_due : std::min(timeout, held_due);
             pollfd fds[2] = { { c.fd(), POLLIN, 0 }, { c.wake_fd(), POLLIN, 0 } };
-            if (poll(fds, 2, mapping_again ? kMapAgainEveryMs : -1) < 0 && errno != EINTR)
+            if (poll(fds, 2, timeout) < 0 && errno != EINTR)
                 break;
         }
         c.drain_wake();
+        if (held_due >= 0) {
+            Connection::Lock lock(c);
+            if (!c.closed())
+                m_redirect->map_due();
+        }
         if (mapping_again) {
             Connection::Lock lock(c);
             if (!c.closed())
@@ -228,8 +240,16 @@ void X11Backend::dispatch(XEvent& event, Later& later)
     case ClientMessage:
         on_client_message(event.xclient, later);
         return;
-    case SelectionRequest:
+    case MapRequest:
+    case ConfigureRequest:
+    case CirculateRequest:
+        m_redirect->handle(event);
+        return;
     case SelectionClear:
+        if (m_redirect->handle(event))
+            return;
+        [[fallthrough]];
+    case SelectionRequest:
     case SelectionNotify:
         if (!m_clipboard->handle(event))
             m_drop_target->handle(event, later);
@@ -352,6 +372,7 @@ void X11Backend::on_expose(const XExposeEvent& event)
 void X11Backend::announce_created(Later& later)
 {
     for (::Window window : m_creation->take_announced()) {
+        m_redirect->hold_map(window);
         later.push_back([window] {
             if (InputSink* sink = input_sink())
                 sink->foreign_window_created(window);
@@ -509,7 +530,10 @@ void X11Backend::detect_window_manager()
     }
     c.end_trap();
     if (!running)
-        running = XGetSelectionOwner(display, atoms.wm_selection) != None;
+    {
+        ::Window owner = XGetSelectionOwner(display, atoms.wm_selection);
+        running = owner != None && owner != m_redirect->owner();
+    }
     if (running && !m_window_manager)
         m_map_again_until = std::chrono::steady_clock::now() + kMapAgainFor;
     m_window_manager = running;

@@ -1,5 +1,6 @@
 #include "display/x11/creation_watch.h"
 #include "display/x11/foreign_windows.h"
+#include "display/x11/root_redirect.h"
 #include "display/x11/x11_backend.h"
 
 namespace display::x11 {
@@ -29,6 +30,26 @@ bool X11Backend::move_foreign_window(NativeWindow native, const RECT& rect)
         return false;
     m_creation->placed(::Window(native), rect);
     return true;
+}
+
+void X11Backend::watch_creations(bool on)
+{
+    Connection& c = *m_connection;
+    Connection::Lock lock(c);
+    if (c.closed())
+        return;
+    if (!on)
+        m_redirect->give_up();
+    else if (!m_window_manager)
+        m_redirect->take();
+}
+
+void X11Backend::foreign_window_offered(NativeWindow native)
+{
+    Connection& c = *m_connection;
+    Connection::Lock lock(c);
+    if (!c.closed())
+        m_redirect->release(::Window(native));
 }
 
 } // namespace display::x11
