@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,9 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <linux/capability.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -82,19 +81,6 @@ WriteOutcome write_in_child(const std::function<void()>& prepare, const char* se
     int status = 0;
     waitpid(child, &status, 0);
     return outcome;
-}
-
-// Root may write into a read-only directory; without these capabilities it
-// is held to the permission bits like anyone else.
-void drop_permission_override()
-{
-    __user_cap_header_struct header { _LINUX_CAPABILITY_VERSION_3, 0 };
-    __user_cap_data_struct data[2] {};
-    if (syscall(SYS_capget, &header, data) != 0)
-        return;
-    for (int capability : { CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER })
-        data[capability / 32].effective &= ~(1u << (capability % 32));
-    syscall(SYS_capset, &header, data);
 }
 
 const char kLookupFile[] =

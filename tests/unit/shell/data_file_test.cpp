@@ -1,5 +1,6 @@
 #include "shell/data_file.h"
 
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -261,13 +262,19 @@ TEST(DataFile, FailedRenameRemovesTheTemporary)
 
 TEST(DataFile, ReadOnlyDirectoryGivesNone)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
     TempDir dir;
     dir.write("floaters", "old\r\n");
     chmod(dir.path().c_str(), 0555);
-    EXPECT_EQ(OpenDataFile(dir.file("floaters").c_str(), "w"), nullptr);
-    EXPECT_EQ(OpenDataFile(dir.file("new").c_str(), "w"), nullptr);
+    // In a child, so that the superuser too is held to the permission bits.
+    int refused = run_in_child([&] {
+        drop_permission_override();
+        int count = 0;
+        count += OpenDataFile(dir.file("floaters").c_str(), "w") == nullptr;
+        count += OpenDataFile(dir.file("new").c_str(), "w") == nullptr;
+        return count;
+    });
+    EXPECT_EQ(refused, 2);
     chmod(dir.path().c_str(), 0755);
+    EXPECT_FALSE(dir.exists("new"));
     EXPECT_EQ(dir.read("floaters"), "old\r\n");
 }
