@@ -40,6 +40,20 @@ std::vector<Property>::iterator find(Window* w, const std::string& key)
                         [&](const Property& p) { return strcasecmp(p.name.c_str(), key.c_str()) == 0; });
 }
 
+// The window's property of that name; false when the name, the window or
+// the property is missing. Call with the lock held.
+bool find_property(HWND window, LPCSTR name, Window*& w, std::vector<Property>::iterator& found)
+{
+    std::string key;
+    if (!key_of(name, key))
+        return false;
+    w = window_from_handle(window);
+    if (!w)
+        return false;
+    found = find(w, key);
+    return found != w->properties.end();
+}
+
 } // namespace
 } // namespace user
 
@@ -66,28 +80,18 @@ QAPI BOOL SetPropA(HWND window, LPCSTR name, HANDLE data)
 
 QAPI HANDLE GetPropA(HWND window, LPCSTR name)
 {
-    std::string key;
-    if (!key_of(name, key))
-        return nullptr;
     WmLock lock = lock_wm();
-    Window* w = window_from_handle(window);
-    if (!w)
-        return nullptr;
-    auto found = find(w, key);
-    return found != w->properties.end() ? found->data : nullptr;
+    Window* w;
+    std::vector<Property>::iterator found;
+    return find_property(window, name, w, found) ? found->data : nullptr;
 }
 
 QAPI HANDLE RemovePropA(HWND window, LPCSTR name)
 {
-    std::string key;
-    if (!key_of(name, key))
-        return nullptr;
     WmLock lock = lock_wm();
-    Window* w = window_from_handle(window);
-    if (!w)
-        return nullptr;
-    auto found = find(w, key);
-    if (found == w->properties.end())
+    Window* w;
+    std::vector<Property>::iterator found;
+    if (!find_property(window, name, w, found))
         return nullptr;
     HANDLE data = found->data;
     w->properties.erase(found);
