@@ -3,6 +3,7 @@
 // thread; a window's own bars live in the window record, and appear and
 // disappear with what their range leaves to scroll.
 #include "controls/scrollbar_bars.h"
+#include "controls/scrollbar_info.h"
 #include "user/window.h"
 #include "user/wm_lock.h"
 
@@ -41,21 +42,10 @@ bool with_window_bar(HWND window, int bar, Change change)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return false;
     }
-    user::Window::ScrollInfo& info = bar == SB_HORZ ? w->hscroll : w->vscroll;
-    State state;
-    state.min = info.min;
-    state.max = info.max;
-    state.page = info.page;
-    state.pos = info.pos;
-    state.track_pos = info.track_pos;
-    state.enabled = info.enabled;
+    user::Window::ScrollInfo& info = info_of(w, bar);
+    State state = state_of(info);
     change(state, (w->style & style_bit(bar)) != 0);
-    info.min = state.min;
-    info.max = state.max;
-    info.page = state.page;
-    info.pos = state.pos;
-    info.track_pos = state.track_pos;
-    info.enabled = state.enabled;
+    store_state(info, state);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "controls/scrollbar_window.h"
 
 #include "controls/scrollbar_bars.h"
+#include "controls/scrollbar_info.h"
 #include "controls/scrollbar_paint.h"
 #include "user/nonclient_layout.h"
 #include "user/window.h"
@@ -11,23 +12,6 @@ namespace controls {
 namespace scroll {
 
 namespace {
-
-user::Window::ScrollInfo& info_of(user::Window* w, int bar)
-{
-    return bar == SB_HORZ ? w->hscroll : w->vscroll;
-}
-
-State state_of(const user::Window::ScrollInfo& info)
-{
-    State state;
-    state.min = info.min;
-    state.max = info.max;
-    state.page = info.page;
-    state.pos = info.pos;
-    state.track_pos = info.track_pos;
-    state.enabled = info.enabled;
-    return state;
-}
 
 bool same_thread(HWND window)
 {
