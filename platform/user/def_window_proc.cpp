@@ -99,26 +99,13 @@ LRESULT get_text(HWND hwnd, WPARAM size, LPSTR buffer)
 
 LRESULT position_changed(HWND hwnd, const WINDOWPOS* pos)
 {
-    if (!pos)
+    ClientPlace place;
+    if (!pos || !client_place(hwnd, place))
         return 0;
-    WPARAM kind;
-    SIZE client;
-    POINT origin;
-    {
-        WmLock lock = lock_wm();
-        Window* w = window_from_handle(hwnd);
-        if (!w)
-            return 0;
-        kind = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
-            : (w->style & WS_MAXIMIZE)  ? SIZE_MAXIMIZED
-                                        : SIZE_RESTORED;
-        client = { w->client_rect.right - w->client_rect.left, w->client_rect.bottom - w->client_rect.top };
-        origin = { w->window_rect.left + w->client_rect.left, w->window_rect.top + w->client_rect.top };
-    }
     if (!(pos->flags & swp_no_client_move))
-        SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+        SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(place.origin.x, place.origin.y));
     if (!(pos->flags & swp_no_client_size))
-        SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(client.cx, client.cy));
+        SendMessageA(hwnd, WM_SIZE, place.kind, MAKELPARAM(place.size.cx, place.size.cy));
     return 0;
 }
 

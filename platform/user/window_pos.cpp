@@ -111,24 +111,27 @@ void place_silently(HWND hwnd, const RECT& rect)
         native::sync_rect(w);
 }
 
+bool client_place(HWND hwnd, ClientPlace& place)
+{
+    WmLock lock = lock_wm();
+    Window* w = window_from_handle(hwnd);
+    if (!w)
+        return false;
+    place.kind = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
+        : (w->style & WS_MAXIMIZE)        ? SIZE_MAXIMIZED
+                                          : SIZE_RESTORED;
+    place.size = size_of(w->client_rect);
+    place.origin = { w->window_rect.left + w->client_rect.left, w->window_rect.top + w->client_rect.top };
+    return true;
+}
+
 void send_size_and_move(HWND hwnd)
 {
-    WPARAM kind;
-    SIZE client;
-    POINT origin;
-    {
-        WmLock lock = lock_wm();
-        Window* w = window_from_handle(hwnd);
-        if (!w)
-            return;
-        kind = (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED
-            : (w->style & WS_MAXIMIZE)  ? SIZE_MAXIMIZED
-                                        : SIZE_RESTORED;
-        client = size_of(w->client_rect);
-        origin = { w->window_rect.left + w->client_rect.left, w->window_rect.top + w->client_rect.top };
-    }
-    SendMessageA(hwnd, WM_SIZE, kind, MAKELPARAM(client.cx, client.cy));
-    SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+    ClientPlace place;
+    if (!client_place(hwnd, place))
+        return;
+    SendMessageA(hwnd, WM_SIZE, place.kind, MAKELPARAM(place.size.cx, place.size.cy));
+    SendMessageA(hwnd, WM_MOVE, 0, MAKELPARAM(place.origin.x, place.origin.y));
 }
 
 BOOL set_window_pos(HWND hwnd, HWND insert_after, int x, int y, int cx, int cy, UINT flags)

@@ -22,6 +22,16 @@ void recalc_client_rect(HWND hwnd, WINDOWPOS* pos);
 // WH_CALLWNDPROC hook does through WM_CREATE's CREATESTRUCTA.
 void place_silently(HWND hwnd, const RECT& rect);
 
+// What WM_SIZE and WM_MOVE report of the window's present client area:
+// the SIZE_ kind, the client size and the client origin in the parent's
+// client coordinates. False when the window is gone. Lock not held.
+struct ClientPlace {
+    WPARAM kind;
+    SIZE size;
+    POINT origin;
+};
+bool client_place(HWND hwnd, ClientPlace& place);
+
 // WM_SIZE and WM_MOVE for the window's present client area.
 void send_size_and_move(HWND hwnd);
 
