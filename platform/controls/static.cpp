@@ -2,6 +2,7 @@
 // and decorate a dialog. Statics never take the focus; their '&' letter
 // only tells the dialog manager where the next control is.
 #include "controls/classic_draw.h"
+#include "controls/static_style.h"
 #include "user/window_class.h"
 
 #include <cstdlib>
@@ -219,20 +220,6 @@ bool is_frame(DWORD style)
     }
 }
 
-bool shows_text(DWORD style)
-{
-    switch (type_of(style)) {
-    case SS_LEFT:
-    case SS_CENTER:
-    case SS_RIGHT:
-    case SS_SIMPLE:
-    case SS_LEFTNOWORDWRAP:
-        return true;
-    default:
-        return false;
-    }
-}
-
 LRESULT static_proc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
@@ -300,7 +287,7 @@ LRESULT static_proc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
             auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(control, GWLP_HINSTANCE));
             if (HICON icon = load_named_icon(instance, reinterpret_cast<LPCSTR>(lParam)))
                 set_icon(control, *state, icon);
-        } else if (shows_text(style)) {
+        } else if (static_shows_text(style)) {
             repaint(control);
         }
         return result;

@@ -1,6 +1,8 @@
 #include "user/dialog_mnemonic.h"
 #include "user/dialog_record.h"
 
+#include "controls/static_style.h"
+
 #include <strings.h>
 
 #include <string>
@@ -38,18 +40,7 @@ bool is_static_class(HWND window)
 bool static_has_mnemonic(HWND window)
 {
     DWORD style = DWORD(GetWindowLongA(window, GWL_STYLE));
-    if (style & SS_NOPREFIX)
-        return false;
-    switch (style & SS_TYPEMASK) {
-    case SS_LEFT:
-    case SS_CENTER:
-    case SS_RIGHT:
-    case SS_SIMPLE:
-    case SS_LEFTNOWORDWRAP:
-        return true;
-    default:
-        return false;
-    }
+    return !(style & SS_NOPREFIX) && controls::static_shows_text(style);
 }
 
 constexpr LRESULT button_codes = DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON;
