@@ -1,0 +1,42 @@
+// The control identifiers of the program's dialog templates.
+#pragma once
+
+// "ConfAppBox" and "ConfDirBox"
+#define IDC_CONF_TITLE 330
+#define IDC_CONF_ICONFILE 331
+#define IDC_CONF_ICONNUMBER 332
+#define IDC_CONF_PROGRAM 333
+#define IDC_CONF_ARGUMENTS 334
+#define IDC_CONF_STARTUPDIR 335
+#define IDC_CONF_NORMAL 336
+#define IDC_CONF_MINIMISED 337
+#define IDC_CONF_PERMANENT 337
+#define IDC_CONF_MAXIMISED 338
+#define IDC_CONF_HIDDEN 339
+#define IDC_CONF_AUTORUN 340
+#define IDC_CONF_BROWSEICON 341
+#define IDC_CONF_BROWSEPROGRAM 342
+#define IDC_CONF_DELETE 343
+#define IDC_CONF_IMMOVEABLE 344
+#define IDC_CONF_ARRANGE 345
+
+// "ArrangeFloatersBox": the eight corner buttons run from 390 to 397
+#define IDC_ARRANGE_LEFT_TOP 390
+#define IDC_ARRANGE_TOP_LEFT 391
+#define IDC_ARRANGE_TOP_RIGHT 392
+#define IDC_ARRANGE_RIGHT_TOP 393
+#define IDC_ARRANGE_RIGHT_BOTTOM 394
+#define IDC_ARRANGE_BOTTOM_RIGHT 395
+#define IDC_ARRANGE_BOTTOM_LEFT 396
+#define IDC_ARRANGE_LEFT_BOTTOM 397
+#define IDC_ARRANGE_COLROW 398
+#define IDC_ARRANGE_XSPACE 399
+#define IDC_ARRANGE_XSPACE_VALUE 400
+#define IDC_ARRANGE_YSPACE 401
+#define IDC_ARRANGE_YSPACE_VALUE 402
+#define IDC_ARRANGE_LOCKALL 403
+#define IDC_ARRANGE_FREEALL 404
+
+// The icon browser's children (a window of its own, not a template)
+#define IDC_BROWSE_SCROLLBAR 200
+#define IDC_BROWSE_BUTTON 201
