@@ -23,6 +23,8 @@ enum class WindowKind {
     Popup,      // WS_POPUP: no window-manager involvement
     Dialog,     // a dialog or message box, transient for its owner
     Bottom,     // the desktop surface: kept at the bottom of the stack
+    Floater,    // another window of the bottom band: just above the desktop
+                // surface, below every other client's window
 };
 
 struct TopLevelInfo {
@@ -57,6 +59,8 @@ public:
     virtual void set_visible(NativeWindow window, bool visible) = 0;
     virtual void set_title(NativeWindow window, const char* title) = 0;
     virtual void set_accepts_files(NativeWindow window, bool accepts) = 0;
+    // The window entered or left the bottom band (or its owner did).
+    virtual void set_kind(NativeWindow /*window*/, WindowKind /*kind*/) {}
     // The stacking order of all our top-level windows, topmost first.
     virtual void restack(const std::vector<NativeWindow>& top_to_bottom) = 0;
 

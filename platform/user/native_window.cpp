@@ -2,6 +2,7 @@
 
 #include "display/display.h"
 #include "user/window_tree.h"
+#include "user/z_order.h"
 
 #include <algorithm>
 
@@ -11,6 +12,13 @@ namespace {
 
 display::WindowKind kind_of(const Window* w)
 {
+    // A transparent popup of its own at the bottom shows the desktop; what
+    // else lies in that band stays just above it.
+    if (z_order::in_bottom_band(w)) {
+        if (!w->owner && (w->style & WS_POPUP) && (w->ex_style & WS_EX_TRANSPARENT))
+            return display::WindowKind::Bottom;
+        return display::WindowKind::Floater;
+    }
     bool caption = (w->style & WS_CAPTION) == WS_CAPTION;
     if (w->owner && caption)
         return display::WindowKind::Dialog;
@@ -116,6 +124,14 @@ void restack()
             order.push_back(w->native);
     }
     display::backend().restack(order);
+}
+
+void sync_kinds()
+{
+    for (Window* w : desktop_window()->children) {
+        if (w->native)
+            display::backend().set_kind(w->native, kind_of(w));
+    }
 }
 
 void present(Window* top, const RECT& area)

@@ -19,6 +19,9 @@ void sync_title(Window* top);
 void sync_accepts_files(Window* top);
 // The stacking order of every top-level window.
 void restack();
+// Tells the display which top-level windows lie in the bottom band: the
+// desktop surface and the windows kept just above it.
+void sync_kinds();
 
 void present(Window* top, const RECT& area);
 void flush();

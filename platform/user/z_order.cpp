@@ -69,6 +69,7 @@ void normalize(std::vector<Window*>& list)
 void place_new(Window* window)
 {
     normalize(window->parent->children);
+    native::sync_kinds();
 }
 
 bool apply(Window* window, HWND insert_after)
@@ -128,9 +129,16 @@ bool apply(Window* window, HWND insert_after)
     if (top_level)
         normalize(list);
     bool changed = list != before;
+    if (top_level)
+        native::sync_kinds();
     if (changed && top_level)
         native::restack();
     return changed;
+}
+
+bool in_bottom_band(const Window* window)
+{
+    return band_of(window) == Bottom;
 }
 
 } // namespace user::z_order

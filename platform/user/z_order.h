@@ -17,4 +17,8 @@ void place_new(Window* window);
 // changed. Lock held.
 bool apply(Window* window, HWND insert_after);
 
+// Whether a top-level window lies in the bottom band (placed at
+// HWND_BOTTOM itself, or owned by a window that was). Lock held.
+bool in_bottom_band(const Window* window);
+
 } // namespace user::z_order

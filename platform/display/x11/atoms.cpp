@@ -47,6 +47,8 @@ bool Atoms::intern(Display* display, int screen)
         { "QUORVEL_DROP", &drop_property },
         { wm_selection_name.c_str(), &wm_selection },
         { "MANAGER", &manager },
+        { "_XROOTPMAP_ID", &root_picture },
+        { "ESETROOT_PMAP_ID", &root_picture_old },
     };
     constexpr size_t count = sizeof entries / sizeof entries[0];
     std::vector<char*> names;

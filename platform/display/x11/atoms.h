@@ -40,6 +40,8 @@ struct Atoms {
     Atom drop_property;
     Atom wm_selection;  // WM_S<screen>: owned by a running window manager
     Atom manager;       // announces a new owner of such a selection
+    Atom root_picture;       // _XROOTPMAP_ID: the wallpaper left on the root
+    Atom root_picture_old;   // ESETROOT_PMAP_ID, its older name
 
     // Fills every field; false when the server did not answer.
     bool intern(Display* display, int screen);

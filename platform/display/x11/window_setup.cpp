@@ -77,7 +77,7 @@ long top_level_event_mask()
     attributes.colormap = connection.colormap();
     attributes.event_mask = top_level_event_mask();
     attributes.bit_gravity = NorthWestGravity;
-    attributes.override_redirect = info.kind == WindowKind::Popup ? True : False;
+    attributes.override_redirect = unmanaged_kind(info.kind) ? True : False;
     unsigned long mask = CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask | CWBitGravity
         | CWOverrideRedirect;
     ::Window window = XCreateWindow(display, connection.root(), info.rect.left, info.rect.top,
@@ -94,17 +94,34 @@ long top_level_event_mask()
     XSetWMProtocols(display, window, protocols, 2);
     set_placement_hints(connection, window, info.rect);
 
-    if (info.kind != WindowKind::Popup) {
-        set_cardinals(display, window, atoms.motif_wm_hints, atoms.motif_wm_hints,
-                      { kMotifDecorationsFlag, 0, 0, 0, 0 });
-        Atom type = info.kind == WindowKind::Dialog   ? atoms.net_wm_window_type_dialog
-                  : info.kind == WindowKind::Bottom ? atoms.net_wm_window_type_desktop
-                                                      : atoms.net_wm_window_type_normal;
-        set_atoms(display, window, atoms.net_wm_window_type, { type });
-        if (info.transient_for)
-            XSetTransientForHint(display, window, ::Window(info.transient_for));
-    }
+    set_type(connection, window, info.kind);
+    if (!unmanaged_kind(info.kind) && info.transient_for)
+        XSetTransientForHint(display, window, ::Window(info.transient_for));
     return window;
+}
+
+bool unmanaged_kind(WindowKind kind)
+{
+    return kind == WindowKind::Popup || kind == WindowKind::Floater;
+}
+
+void set_type(Connection& connection, ::Window window, WindowKind kind)
+{
+    Display* display = connection.display();
+    const Atoms& atoms = connection.atoms();
+    XSetWindowAttributes attributes {};
+    attributes.override_redirect = unmanaged_kind(kind) ? True : False;
+    XChangeWindowAttributes(display, window, CWOverrideRedirect, &attributes);
+    if (unmanaged_kind(kind)) {
+        XDeleteProperty(display, window, atoms.net_wm_window_type);
+        return;
+    }
+    set_cardinals(display, window, atoms.motif_wm_hints, atoms.motif_wm_hints,
+                  { kMotifDecorationsFlag, 0, 0, 0, 0 });
+    Atom type = kind == WindowKind::Dialog   ? atoms.net_wm_window_type_dialog
+              : kind == WindowKind::Bottom ? atoms.net_wm_window_type_desktop
+                                           : atoms.net_wm_window_type_normal;
+    set_atoms(display, window, atoms.net_wm_window_type, { type });
 }
 
 void set_title(Connection& connection, ::Window window, const std::string& title)

@@ -15,6 +15,11 @@ long top_level_event_mask();
 
 // Lock held.
 ::Window create_top_level(Connection& connection, const TopLevelInfo& info);
+// Popups and floaters are override-redirect: no window manager takes them.
+bool unmanaged_kind(WindowKind kind);
+// What the window is to a window manager: override-redirect or not, and
+// its type. Only while it is unmapped.
+void set_type(Connection& connection, ::Window window, WindowKind kind);
 void set_title(Connection& connection, ::Window window, const std::string& title);
 void set_placement_hints(Connection& connection, ::Window window, const RECT& rect);
 

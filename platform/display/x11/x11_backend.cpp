@@ -3,6 +3,7 @@
 #include "display/x11/clipboard.h"
 #include "display/x11/creation_watch.h"
 #include "display/x11/cursors.h"
+#include "display/x11/desktop_picture.h"
 #include "display/x11/drop_target.h"
 #include "display/x11/foreign_windows.h"
 #include "display/x11/keyboard_map.h"
@@ -149,7 +150,7 @@ X11Backend::TopLevel* X11Backend::find(::Window window)
 // A window that a running window manager looks after.
 bool X11Backend::managed(const TopLevel& window) const
 {
-    return m_window_manager && window.kind != WindowKind::Popup;
+    return m_window_manager && !unmanaged_kind(window.kind);
 }
 
 SIZE X11Backend::screen_size() const
@@ -182,6 +183,8 @@ NativeWindow X11Backend::create_window(const TopLevelInfo& info)
         }
         if (m_cursor)
             XDefineCursor(c.display(), window, m_cursor);
+        if (info.kind == WindowKind::Bottom)
+            show_desktop_picture(c, window, m_window_manager);
         id = NativeWindow(window);
     }
     // Open once the program has a window, so that a test that talks to it
@@ -240,8 +243,8 @@ void X11Backend::set_visible(NativeWindow native, bool visible)
     if (visible) {
         set_placement_hints(c, window, top->rect);
         XMapWindow(display, window);
-        if (top->kind == WindowKind::Bottom && !m_window_manager)
-            XLowerWindow(display, window);
+        if (top->kind == WindowKind::Bottom || top->kind == WindowKind::Floater)
+            keep_bottom_band(true);
     } else if (managed(*top)) {
         // The window manager hears that the window is withdrawn.
         XWithdrawWindow(display, window, c.screen());
@@ -271,27 +274,71 @@ void X11Backend::set_accepts_files(NativeWindow native, bool accepts)
     m_drop_target->set_aware(::Window(native), accepts);
 }
 
+void X11Backend::set_kind(NativeWindow native, WindowKind kind)
+{
+    Connection& c = *m_connection;
+    Connection::Lock lock(c);
+    ::Window window = ::Window(native);
+    TopLevel* top = find(window);
+    if (!top || c.closed() || top->kind == kind)
+        return;
+    Display* display = c.display();
+    // Override-redirect counts only when a window is mapped: a shown one
+    // is taken down and put up again.
+    bool shown = top->shown;
+    if (shown) {
+        if (managed(*top))
+            XWithdrawWindow(display, window, c.screen());
+        else
+            XUnmapWindow(display, window);
+        top->viewable = false;
+    }
+    top->kind = kind;
+    set_type(c, window, kind);
+    if (kind == WindowKind::Bottom) {
+        show_desktop_picture(c, window, m_window_manager);
+        top->accepts_files = true;
+        m_drop_target->set_aware(window, true);
+    } else {
+        XSetWindowBackgroundPixmap(display, window, None);
+    }
+    if (shown) {
+        set_placement_hints(c, window, top->rect);
+        XMapWindow(display, window);
+    }
+    m_wanted_order.erase(std::remove(m_wanted_order.begin(), m_wanted_order.end(), window),
+                         m_wanted_order.end());
+    m_band_order.erase(std::remove(m_band_order.begin(), m_band_order.end(), window), m_band_order.end());
+    if (kind == WindowKind::Floater)
+        m_band_order.push_back(window);
+    keep_bottom_band(true);
+}
+
 void X11Backend::restack(const std::vector<NativeWindow>& top_to_bottom)
 {
     Connection& c = *m_connection;
     Connection::Lock lock(c);
     if (c.closed())
         return;
-    std::vector<::Window> wanted;
+    std::vector<::Window> wanted, band;
     for (NativeWindow native : top_to_bottom) {
         TopLevel* top = find(::Window(native));
+        if (!top || std::find(wanted.begin(), wanted.end(), ::Window(native)) != wanted.end()
+            || std::find(band.begin(), band.end(), ::Window(native)) != band.end())
+            continue;
+        if (top->kind == WindowKind::Floater)
+            band.push_back(::Window(native));
         // A window manager stacks a window it has not taken in on its own.
-        if (top && top->kind != WindowKind::Bottom && (top->shown || !managed(*top))
-            && std::find(wanted.begin(), wanted.end(), ::Window(native)) == wanted.end())
+        else if (top->kind != WindowKind::Bottom && (top->shown || !managed(*top)))
             wanted.push_back(::Window(native));
     }
     m_wanted_order = wanted;
+    m_band_order = band;
     // A managed window's raise reaches the window manager, which raises
     // its frame.
     for (::Window window : windows_to_raise(wanted, shown_order()))
         XRaiseWindow(c.display(), window);
-    if (!m_window_manager)
-        keep_bottom_windows_down();
+    keep_bottom_band(true);
 }
 
 std::vector<::Window> X11Backend::shown_order()
@@ -338,8 +385,9 @@ void X11Backend::present(NativeWindow native, cairo_surface_t* backing, const RE
             cairo_surface_destroy(top->backing);
         top->backing = cairo_surface_reference(backing);
     }
-    // An unmapped window gets its pixels when it is exposed.
-    if (top->viewable)
+    // An unmapped window gets its pixels when it is exposed; the desktop
+    // surface shows the desktop instead of its own.
+    if (top->viewable && top->kind != WindowKind::Bottom)
         m_pixels->put(::Window(native), backing, area);
 }
 
@@ -517,7 +565,7 @@ bool X11Backend::settled()
         if (it != m_windows.end() && it->second.shown)
             wanted.push_back(window);
     }
-    return windows_to_raise(wanted, shown_order()).empty();
+    return windows_to_raise(wanted, shown_order()).empty() && keep_bottom_band(false);
 }
 
 } // namespace display::x11

@@ -47,6 +47,7 @@ public:
     void set_visible(NativeWindow window, bool visible) override;
     void set_title(NativeWindow window, const char* title) override;
     void set_accepts_files(NativeWindow window, bool accepts) override;
+    void set_kind(NativeWindow window, WindowKind kind) override;
     void restack(const std::vector<NativeWindow>& top_to_bottom) override;
 
     cairo_surface_t* create_backing(NativeWindow window, int width, int height) override;
@@ -128,7 +129,13 @@ private:
     // A window manager that is starting may lose the requests to map that
     // reach it before it is ready: they are asked again for a while.
     void map_again_where_lost();
-    void keep_bottom_windows_down();
+    // The bottom band: the desktop surface below every other client's
+    // window (at the very bottom without a window manager, which keeps a
+    // desktop window there itself) and the floaters just above it, in our
+    // order. Whether it was in place; with `mend`, puts it back when not.
+    // Lock held.
+    bool keep_bottom_band(bool mend);
+    void show_desktop_pictures();
     void report_closed();
 
     std::unique_ptr<Connection> m_connection;
@@ -147,6 +154,8 @@ private:
     std::map<::Window, TopLevel> m_windows;
     std::unordered_map<::Window, ::Window> m_by_frame;
     std::vector<::Window> m_wanted_order;  // as the last restack asked
+    std::vector<::Window> m_band_order;    // the floaters in it, topmost first
+    bool m_band_check = false;             // the root's stacking changed
     bool m_window_manager = false;
     std::chrono::steady_clock::time_point m_map_again_until {};
     ::Cursor m_cursor = 0;

@@ -6,6 +6,7 @@
 #include "display/input_sink.h"
 #include "display/x11/clipboard.h"
 #include "display/x11/creation_watch.h"
+#include "display/x11/desktop_picture.h"
 #include "display/x11/drop_target.h"
 #include "display/x11/foreign_windows.h"
 #include "display/x11/keyboard_map.h"
@@ -14,6 +15,7 @@
 #include "display/x11/root_redirect.h"
 #include "display/x11/show_state.h"
 #include "display/x11/stacking.h"
+#include "display/x11/window_setup.h"
 #include "display/x11/x11_backend.h"
 
 #include <windows.h>
@@ -98,6 +100,10 @@ void X11Backend::run_events()
                 ++m_events_read;
                 ++handled;
                 dispatch(event, later);
+            }
+            if (m_band_check && !c.closed()) {
+                m_band_check = false;
+                keep_bottom_band(true);
             }
         }
         bool closing = c.closed();
@@ -209,6 +215,8 @@ void X11Backend::dispatch(XEvent& event, Later& later)
         }
         return;
     case MapNotify:
+        if (event.xmap.event == c.root())
+            m_band_check = true;
         if (event.xmap.event != event.xmap.window)
             return;
         if (find(event.xmap.window)) {
@@ -232,6 +240,9 @@ void X11Backend::dispatch(XEvent& event, Later& later)
         c.note_time(event.xproperty.time);
         if (event.xproperty.window == c.root() && event.xproperty.atom == atoms.net_supporting_wm_check)
             detect_window_manager();
+        else if (event.xproperty.window == c.root()
+                 && (event.xproperty.atom == atoms.root_picture || event.xproperty.atom == atoms.root_picture_old))
+            show_desktop_pictures();
         else if (!find(event.xproperty.window)) {
             m_creation->property_changed(event.xproperty.window, event.xproperty.atom);
             announce_created(later);
@@ -365,6 +376,8 @@ void X11Backend::on_expose(const XExposeEvent& event)
     if (!top || !top->backing)
         return;
     top->viewable = true;
+    if (top->kind == WindowKind::Bottom)
+        return;
     RECT area { event.x, event.y, event.x + event.width, event.y + event.height };
     m_pixels->put(event.window, top->backing, area);
 }
@@ -415,25 +428,85 @@ void X11Backend::on_configure(const XConfigureEvent& event, Later& later)
     });
 }
 
-void X11Backend::on_root_child_configure(const XConfigureEvent& event)
+void X11Backend::on_root_child_configure(const XConfigureEvent&)
 {
-    if (m_window_manager)
-        return;
-    // Whatever went to the very bottom, or went above our desktop surface
-    // from below, the surface goes back beneath it.
-    auto it = m_by_frame.find(event.window);
-    TopLevel* top = it == m_by_frame.end() ? nullptr : find(it->second);
-    bool ours_at_bottom = top && top->kind == WindowKind::Bottom;
-    if ((ours_at_bottom && event.above != None) || (!ours_at_bottom && event.above == None))
-        keep_bottom_windows_down();
+    // Another client raised or lowered itself, or a window manager
+    // restacked: the bottom band is looked at once the batch is read.
+    m_band_check = true;
 }
 
-void X11Backend::keep_bottom_windows_down()
+bool X11Backend::keep_bottom_band(bool mend)
 {
-    Display* display = m_connection->display();
-    for (auto& [window, top] : m_windows) {
-        if (top.kind == WindowKind::Bottom && top.shown)
-            XLowerWindow(display, top.frame);
+    Connection& c = *m_connection;
+    Display* display = c.display();
+    ::Window desktop = None;
+    std::vector<::Window> floaters;  // bottom first
+    for (auto it = m_band_order.rbegin(); it != m_band_order.rend(); ++it) {
+        TopLevel* top = find(*it);
+        if (top && top->shown && top->kind == WindowKind::Floater)
+            floaters.push_back(top->frame);
+    }
+    for (const auto& [window, top] : m_windows) {
+        if (top.kind == WindowKind::Bottom && top.shown) {
+            desktop = top.frame;
+            break;
+        }
+    }
+    if (!desktop && floaters.empty())
+        return true;
+
+    ::Window root_found = None, parent = None;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, c.root(), &root_found, &parent, &children, &count))
+        return true;
+    std::vector<::Window> stack(children, children + count);  // bottom first
+    if (children)
+        XFree(children);
+
+    size_t above = 0;  // where the floaters belong
+    bool in_place = true;
+    if (desktop) {
+        auto at = std::find(stack.begin(), stack.end(), desktop);
+        if (at == stack.end())
+            return true;
+        // A window manager keeps its desktop windows at the bottom itself.
+        if (!m_window_manager && at != stack.begin()) {
+            in_place = false;
+            if (mend)
+                XLowerWindow(display, desktop);
+            stack.erase(at);
+            stack.insert(stack.begin(), desktop);
+            at = stack.begin();
+        }
+        above = size_t(at - stack.begin()) + 1;
+    }
+    bool floaters_in_place = above + floaters.size() <= stack.size()
+        && std::equal(floaters.begin(), floaters.end(), stack.begin() + ptrdiff_t(above));
+    if (floaters_in_place)
+        return in_place;
+    if (!mend)
+        return false;
+    ::Window below = desktop;
+    for (::Window floater : floaters) {
+        if (below) {
+            XWindowChanges changes {};
+            changes.sibling = below;
+            changes.stack_mode = Above;
+            XConfigureWindow(display, floater, CWSibling | CWStackMode, &changes);
+        } else {
+            XLowerWindow(display, floater);
+        }
+        below = floater;
+    }
+    return false;
+}
+
+void X11Backend::show_desktop_pictures()
+{
+    for (const auto& [window, top] : m_windows) {
+        if (top.kind == WindowKind::Bottom)
+            show_desktop_picture(*m_connection, window, m_window_manager);
     }
 }
 
@@ -468,8 +541,8 @@ void X11Backend::on_map(::Window window)
         m_pending_focus = 0;
         XSetInputFocus(display, window, RevertToParent, CurrentTime);
     }
-    if (top->kind == WindowKind::Bottom && !m_window_manager)
-        XLowerWindow(display, top->frame);
+    if (top->kind == WindowKind::Bottom || top->kind == WindowKind::Floater)
+        m_band_check = true;
 }
 
 void X11Backend::on_reparent(const XReparentEvent& event)
@@ -536,7 +609,10 @@ void X11Backend::detect_window_manager()
     }
     if (running && !m_window_manager)
         m_map_again_until = std::chrono::steady_clock::now() + kMapAgainFor;
+    bool changed = running != m_window_manager;
     m_window_manager = running;
+    if (changed)
+        show_desktop_pictures();
 }
 
 void X11Backend::map_again_where_lost()
@@ -544,7 +620,7 @@ void X11Backend::map_again_where_lost()
     Display* display = m_connection->display();
     for (auto& [window, top] : m_windows) {
         // A window the manager took in lies in its frame.
-        if (!top.shown || top.kind == WindowKind::Popup || top.frame != window)
+        if (!top.shown || unmanaged_kind(top.kind) || top.frame != window)
             continue;
         XWindowAttributes attributes {};
         if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsUnmapped)
