@@ -281,6 +281,8 @@ QAPI LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_QUERYDRAGICON:
         return LRESULT(class_icon(window));
+    case WM_QUERYENDSESSION:
+        return TRUE;
     case WM_DROPFILES:
     default:
         return 0;

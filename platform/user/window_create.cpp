@@ -8,6 +8,7 @@
 #include "user/message_delivery.h"
 #include "user/native_window.h"
 #include "user/nonclient.h"
+#include "user/session_end.h"
 #include "user/window_class.h"
 #include "user/window_lifetime.h"
 #include "user/window_pos.h"
@@ -153,7 +154,10 @@ QAPI HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DW
                           LPVOID param)
 {
     static std::once_flag input_installed;
-    std::call_once(input_installed, [] { input::install(); });
+    std::call_once(input_installed, [] {
+        input::install();
+        session::watch();
+    });
 
     HWND hwnd;
     {

@@ -4,6 +4,7 @@
 // thread, which calls the sink without the connection's lock (the sink
 // takes the window system's own lock and may wait for window threads).
 #include "display/input_sink.h"
+#include "display/session_end.h"
 #include "display/x11/clipboard.h"
 #include "display/x11/creation_watch.h"
 #include "display/x11/desktop_picture.h"
@@ -43,14 +44,6 @@ constexpr auto kMapAgainFor = std::chrono::seconds(3);
 POINT root_point(int x, int y)
 {
     return POINT { x, y };
-}
-
-BOOL CALLBACK collect_thread(HWND window, LPARAM param)
-{
-    auto* threads = reinterpret_cast<std::set<DWORD>*>(param);
-    if (DWORD thread = GetWindowThreadProcessId(window, nullptr))
-        threads->insert(thread);
-    return TRUE;
 }
 
 } // namespace
@@ -631,11 +624,9 @@ void X11Backend::map_again_where_lost()
 void X11Backend::report_closed()
 {
     std::fprintf(stderr, "quorvel: the X display closed\n");
-    // Every thread with a window ends its message loop.
-    std::set<DWORD> threads;
-    EnumWindows(collect_thread, reinterpret_cast<LPARAM>(&threads));
-    for (DWORD thread : threads)
-        PostThreadMessageA(thread, WM_QUIT, 0, 0);
+    // Without its display the session is over: the windows hear of its end
+    // and every thread with a window ends its message loop.
+    display::end_session();
 }
 
 } // namespace display::x11
