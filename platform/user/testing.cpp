@@ -1,5 +1,6 @@
 // The test API: the headless screen, input injected through its events,
 // running until idle, pixels, screenshots and a dump of the window tree.
+#include "controls/button.h"
 #include "display/headless/headless_backend.h"
 #include "display/headless/us_layout.h"
 #include "user/beep.h"
@@ -80,23 +81,52 @@ void wait_until_settled(HWND window, std::chrono::steady_clock::time_point deadl
     future.wait_until(std::min(std::chrono::steady_clock::now() + kSettleBound, deadline));
 }
 
-void dump(const user::Window* window, int depth, std::string& out)
+// One line of the dump; a check box or radio button's line ends with its
+// check state, which its own thread gives once the lock is let go.
+struct DumpLine {
+    std::string text;
+    HWND checkable = nullptr;
+};
+
+bool checkable(const user::Window* window)
+{
+    if (!window->window_class || !window->window_class->system
+        || lstrcmpiA(window->window_class->name.c_str(), "Button") != 0)
+        return false;
+    controls::ButtonKind kind = controls::button_kind(window->style);
+    return kind == controls::ButtonKind::Check || kind == controls::ButtonKind::Radio;
+}
+
+void dump(const user::Window* window, int depth, std::vector<DumpLine>& out)
 {
     char line[160];
     RECT rect = user::screen_rect_of(window);
+    DumpLine entry;
     std::snprintf(line, sizeof line, "%*s0x%04lx ", depth * 2, "",
                   static_cast<unsigned long>(user::handle_value(window->handle)));
-    out += line;
-    out += '"';
-    out += window->window_class ? window->window_class->name : std::string();
-    out += "\" \"";
-    out += window->text;
-    out += '"';
-    std::snprintf(line, sizeof line, " (%ld,%ld)-(%ld,%ld) %s\n", long(rect.left), long(rect.top),
+    entry.text += line;
+    entry.text += '"';
+    entry.text += window->window_class ? window->window_class->name : std::string();
+    entry.text += "\" \"";
+    entry.text += window->text;
+    entry.text += '"';
+    std::snprintf(line, sizeof line, " (%ld,%ld)-(%ld,%ld) %s", long(rect.left), long(rect.top),
                   long(rect.right), long(rect.bottom), window->visible ? "visible" : "hidden");
-    out += line;
+    entry.text += line;
+    if (checkable(window))
+        entry.checkable = window->handle;
+    out.push_back(std::move(entry));
     for (const user::Window* child : window->children)
         dump(child, depth + 1, out);
+}
+
+const char* check_name(LRESULT check)
+{
+    switch (check) {
+    case BST_CHECKED: return " checked";
+    case BST_INDETERMINATE: return " indeterminate";
+    default: return " unchecked";
+    }
 }
 
 } // namespace
@@ -284,11 +314,18 @@ QAPI UINT QuorTestBellCount(void)
 
 QAPI int QuorTestDumpWindows(LPSTR buffer, int size)
 {
-    std::string out;
+    std::vector<DumpLine> lines;
     {
         user::WmLock lock = user::lock_wm();
         for (const user::Window* top : user::desktop_window()->children)
-            dump(top, 0, out);
+            dump(top, 0, lines);
+    }
+    std::string out;
+    for (DumpLine& line : lines) {
+        out += line.text;
+        if (line.checkable)
+            out += check_name(SendMessageA(line.checkable, BM_GETCHECK, 0, 0));
+        out += '\n';
     }
     if (buffer && size > 0) {
         size_t copied = std::min<size_t>(out.size(), size_t(size - 1));

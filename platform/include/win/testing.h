@@ -58,6 +58,8 @@ QAPI BOOL QuorTestSaveScreen(LPCSTR path);
 QAPI UINT QuorTestBellCount(void);
 
 // One line per window, children indented under their parent, topmost
-// first: handle, class, text, screen rectangle, visibility. Copies what fits
+// first: handle, class, text, screen rectangle, visibility, and for check
+// boxes and radio buttons the check state ("checked", "unchecked",
+// "indeterminate", as BM_GETCHECK gives it). Copies what fits
 // (zero-terminated) and returns the length of the whole dump.
 QAPI int QuorTestDumpWindows(LPSTR buffer, int size);
