@@ -13,12 +13,14 @@ struct ArrangeGrid {
     bool Columns;
 };
 
+// The same clamp as MoveFloater's, so that the slots tested here are where
+// the floaters end up.
 LONG ClampOntoScreen(LONG value, LONG screenSize, LONG size)
 {
-    if (value < 0)
-        value = 0;
     if (value > screenSize - size)
         value = screenSize - size;
+    if (value < 0)
+        value = 0;
     return value;
 }
 
