@@ -15,9 +15,28 @@ constexpr UINT WM_ADDENTRY = WM_USER;
 // message 126 itself on a display change, so a private number is used.
 constexpr UINT WM_CLOSEREQUEST = WM_APP + 126;
 
+constexpr const char* DesktopClassName = "QuorMainWClass";
+
+// The identifier of the desktop surface's one-second timer.
+extern UINT_PTR DesktopTimer;
+
 // Runs start-up (the single-instance test included), the message loop and
 // tear-down; the program's exit code.
 int QuorvelMain(HINSTANCE instance);
+
+// The start-up sequence after the single-instance test: font and metrics,
+// the desktop surface with its timer and drops, then the subsystems. False
+// when the program cannot run (the reason has been shown).
+bool StartQuorvel(HINSTANCE instance);
+
+// Registers "QuorMainWClass" and creates the desktop surface (hidden),
+// keeping it in DesktopSurface; false after showing why it failed.
+bool CreateDesktopSurface(HINSTANCE instance);
+LRESULT CALLBACK DesktopWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Releases the subsystems in the reverse order of start-up and ends the
+// message loop; only the first call does anything.
+void TearDownQuorvel();
 
 // Tells a click from a drag after WM_LBUTTONDOWN at x, y (client
 // coordinates of the window): true for a drag, with the capture still held
