@@ -34,6 +34,9 @@ public:
     virtual void foreign_window_created(NativeWindow /*window*/) {}
     // Another client's window that the window system may hold went away.
     virtual void foreign_window_gone(NativeWindow /*window*/) {}
+    // The window manager gave the keyboard to one of our top-level windows,
+    // or (0) to another client.
+    virtual void focus_changed(NativeWindow /*window*/) {}
 };
 
 void set_input_sink(InputSink* sink);

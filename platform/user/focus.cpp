@@ -221,6 +221,26 @@ void activate(HWND window, Activation how)
                  reinterpret_cast<LPARAM>(old));
 }
 
+void focus_moved_by_display(display::NativeWindow native)
+{
+    HWND target = nullptr;
+    {
+        WmLock lock = lock_wm();
+        if (native) {
+            for (Window* top : desktop_window()->children) {
+                if (top->native == native && can_take_activation(top))
+                    target = top->handle;
+            }
+            if (!target)
+                return;
+        }
+        Window* current = active_window();
+        if ((current ? current->handle : nullptr) == target)
+            return;
+    }
+    activate(target, Activation::Api);
+}
+
 void window_destroyed(Window* window)
 {
     if (window)

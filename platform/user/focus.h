@@ -13,6 +13,10 @@ enum class Activation { Api, Click };
 // the platform's messages to the old and the new. Call without the lock.
 void activate(HWND window, Activation how);
 
+// The display moved the keyboard to a top-level window of ours (native),
+// or (0) to another program: activation follows. Call without the lock.
+void focus_moved_by_display(display::NativeWindow native);
+
 // Whatever thread they belong to. Call with the lock held.
 Window* active_window();
 Window* focus_window();

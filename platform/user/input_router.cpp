@@ -122,6 +122,7 @@ public:
     void screen_changed(SIZE size) override;
     void foreign_window_created(display::NativeWindow window) override;
     void foreign_window_gone(display::NativeWindow window) override;
+    void focus_changed(display::NativeWindow window) override { focus_moved_by_display(window); }
 
 private:
     Target target_at(POINT screen);

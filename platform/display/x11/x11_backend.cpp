@@ -210,6 +210,8 @@ void X11Backend::destroy_window(NativeWindow native)
     m_windows.erase(it);
     if (m_pending_focus == window)
         m_pending_focus = 0;
+    if (m_focus_known == window)
+        m_focus_known = 0;
     if (!c.closed())
         XDestroyWindow(c.display(), window);
 }
@@ -456,6 +458,7 @@ void X11Backend::set_focus(NativeWindow native)
     if (!top || c.closed())
         return;
     Display* display = c.display();
+    m_focus_known = window;
     if (managed(*top) && top->shown) {
         XEvent event {};
         event.xclient.type = ClientMessage;

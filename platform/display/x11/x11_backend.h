@@ -124,6 +124,7 @@ private:
     void on_map(::Window window);
     void on_reparent(const XReparentEvent& event);
     void on_focus_in(Later& later);
+    void report_focus(Later& later);
     void on_expose(const XExposeEvent& event);
     void detect_window_manager();
     // A window manager that is starting may lose the requests to map that
@@ -160,6 +161,7 @@ private:
     std::chrono::steady_clock::time_point m_map_again_until {};
     ::Cursor m_cursor = 0;
     ::Window m_pending_focus = 0;
+    ::Window m_focus_known = 0;  // ours that the window system gave the focus, or 0
     std::set<unsigned> m_keys_down;
     bool m_detectable_repeat = false;
     uint64_t m_events_read = 0;

@@ -171,8 +171,14 @@ void X11Backend::dispatch(XEvent& event, Later& later)
         }
         return;
     case FocusIn:
-        if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab && find(event.xfocus.window))
+        if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab && find(event.xfocus.window)) {
             on_focus_in(later);
+            report_focus(later);
+        }
+        return;
+    case FocusOut:
+        if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab && find(event.xfocus.window))
+            report_focus(later);
         return;
     case Expose:
         on_expose(event.xexpose);
@@ -324,6 +330,32 @@ void X11Backend::on_focus_in(Later& later)
                 sink->key(vk, scan, false, false, time);
         });
     }
+}
+
+// Where the focus went, when someone else moved it: a window manager, or
+// another client that took it. The focus falling back to the root (a
+// window of ours was hidden) is the window system's to settle.
+void X11Backend::report_focus(Later& later)
+{
+    Connection& c = *m_connection;
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(c.display(), &focus, &revert);
+    if (focus == None || focus == PointerRoot || focus == c.root())
+        return;
+    ::Window ours = 0;
+    if (find(focus))
+        ours = focus;
+    else if (auto it = m_by_frame.find(focus); it != m_by_frame.end())
+        ours = it->second;
+    if (ours == m_focus_known)
+        return;
+    m_focus_known = ours;
+    NativeWindow native = NativeWindow(ours);
+    later.push_back([native] {
+        if (InputSink* sink = input_sink())
+            sink->focus_changed(native);
+    });
 }
 
 void X11Backend::on_button(const XButtonEvent& event, bool down, Later& later)
