@@ -106,6 +106,9 @@ public:
     // are; and that a new one was offered to the hooks.
     virtual void watch_creations(bool /*on*/) {}
     virtual void foreign_window_offered(NativeWindow /*native*/) {}
+    // Whether other clients' key presses are offered to the input sink (a
+    // message hook for all threads is set).
+    virtual void watch_keys(bool /*on*/) {}
 };
 
 // The backend in use, chosen at the first call: headless when a test asked

@@ -14,6 +14,17 @@ namespace display {
 
 enum class Button { Left, Right, Middle };
 
+// Another client's key press, held back until the message hooks for all
+// threads have seen it.
+struct ForeignKey {
+    NativeWindow window = 0;  // the client's window that has the focus
+    UINT virtual_key = 0;
+    UINT scan_code = 0;       // as for key()
+    bool repeat = false;      // it was down already
+    bool shift = false, control = false, alt = false, caps_lock = false;
+    DWORD time = 0;
+};
+
 class InputSink {
 public:
     virtual ~InputSink() = default;
@@ -37,6 +48,8 @@ public:
     // The window manager gave the keyboard to one of our top-level windows,
     // or (0) to another client.
     virtual void focus_changed(NativeWindow /*window*/) {}
+    // True when a hook swallowed the press: its client never sees it.
+    virtual bool foreign_key(const ForeignKey& /*key*/) { return false; }
 };
 
 void set_input_sink(InputSink* sink);

@@ -78,6 +78,23 @@ HWND foreign_window_at(POINT screen)
     return window ? window->handle : nullptr;
 }
 
+HWND foreign_handle(display::NativeWindow native)
+{
+    {
+        WmLock lock = lock_wm();
+        auto& by_native = records().by_native;
+        auto it = by_native.find(native);
+        if (it != by_native.end() && window_from_handle(it->second))
+            return it->second;
+    }
+    display::ForeignWindow info;
+    if (!display::backend().foreign_window(native, &info))
+        return nullptr;
+    WmLock lock = lock_wm();
+    Window* window = record_for(info);
+    return window ? window->handle : nullptr;
+}
+
 namespace {
 
 void offer(display::NativeWindow native)

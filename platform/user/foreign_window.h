@@ -16,6 +16,10 @@ HWND foreign_window_at(POINT screen);
 // CREATESTRUCT places it. Lock not held.
 void offer_foreign_creation(display::NativeWindow native);
 
+// The handle of another client's window, made when it is first met; null
+// when the window is gone. Lock not held.
+HWND foreign_handle(display::NativeWindow native);
+
 // Lock held for these. refresh_foreign() brings the class and rectangle up
 // to date, and frees the record (false) when the window is gone.
 bool refresh_foreign(Window* window);

@@ -71,16 +71,25 @@ LRESULT run_from(int type, uint64_t below, int code, WPARAM wParam, LPARAM lPara
     return result;
 }
 
-// Other clients' windows are offered to creation hooks for every thread.
+// Other clients' windows are offered to creation hooks for every thread,
+// and their key presses to message hooks for every thread.
 bool places_other_clients(const Hook& hook)
 {
     return hook.type == WH_CALLWNDPROC && hook.thread_id == 0;
 }
 
-void tell_display_of_creation_hooks()
+bool sees_other_clients_keys(const Hook& hook)
+{
+    return hook.type == WH_GETMESSAGE && hook.thread_id == 0;
+}
+
+void tell_display_of(const Hook& changed)
 {
     auto& hooks = registry().hooks;
-    display::backend().watch_creations(std::any_of(hooks.begin(), hooks.end(), places_other_clients));
+    if (places_other_clients(changed))
+        display::backend().watch_creations(std::any_of(hooks.begin(), hooks.end(), places_other_clients));
+    if (sees_other_clients_keys(changed))
+        display::backend().watch_keys(std::any_of(hooks.begin(), hooks.end(), sees_other_clients_keys));
 }
 
 bool supported(int type)
@@ -147,8 +156,7 @@ QAPI HHOOK SetWindowsHookExA(int type, HOOKPROC proc, HINSTANCE module, DWORD th
     hook.serial = all.next_serial++;
     all.hooks.insert(all.hooks.begin(), hook);
     all.count.store(int(all.hooks.size()), std::memory_order_release);
-    if (places_other_clients(hook))
-        tell_display_of_creation_hooks();
+    tell_display_of(hook);
     return hook.handle;
 }
 
@@ -161,11 +169,10 @@ QAPI BOOL UnhookWindowsHookEx(HHOOK hook)
         SetLastError(ERROR_INVALID_HOOK_HANDLE);
         return FALSE;
     }
-    bool placing = places_other_clients(*found);
+    Hook removed = *found;
     hooks.erase(found);
     registry().count.store(int(hooks.size()), std::memory_order_release);
-    if (placing)
-        tell_display_of_creation_hooks();
+    tell_display_of(removed);
     return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include "user/cursor.h"
 #include "user/focus.h"
 #include "user/foreign_window.h"
+#include "user/hooks.h"
 #include "user/input.h"
 #include "user/input_messages.h"
 #include "user/key_state.h"
@@ -123,6 +124,7 @@ public:
     void foreign_window_created(display::NativeWindow window) override;
     void foreign_window_gone(display::NativeWindow window) override;
     void focus_changed(display::NativeWindow window) override { focus_moved_by_display(window); }
+    bool foreign_key(const display::ForeignKey& key) override;
 
 private:
     Target target_at(POINT screen);
@@ -373,6 +375,49 @@ void Router::foreign_window_gone(display::NativeWindow window)
 {
     WmLock lock = lock_wm();
     forget_foreign(window);
+}
+
+// The message hooks for all threads see another client's key press as the
+// message its window would retrieve, on this thread; the press is
+// swallowed when a hook makes it WM_NULL.
+bool Router::foreign_key(const display::ForeignKey& key)
+{
+    if (!hooks_installed(WH_GETMESSAGE))
+        return false;
+    HWND window = foreign_handle(key.window);
+    if (!window)
+        return false;
+    UINT vk = generic_key(key.virtual_key);
+    MSG msg {};
+    msg.hwnd = window;
+    msg.message = key.alt || vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    msg.wParam = vk;
+    DWORD flags = 1u | ((key.scan_code & 0xFFu) << 16);
+    if (is_extended_key(key.virtual_key))
+        flags |= 1u << 24;
+    if (key.alt)
+        flags |= 1u << 29;
+    if (key.repeat)
+        flags |= 1u << 30;
+    msg.lParam = LPARAM(flags);
+    msg.time = key.time;
+    msg.pt = cursor_position();
+
+    // The modifiers as the other client has them, not as our windows do.
+    KeyboardState state {};
+    auto hold = [&](UINT generic, UINT left) { state[generic] = state[left] = 0x80; };
+    if (key.shift)
+        hold(VK_SHIFT, VK_LSHIFT);
+    if (key.control)
+        hold(VK_CONTROL, VK_LCONTROL);
+    if (key.alt)
+        hold(VK_MENU, VK_LMENU);
+    if (key.caps_lock)
+        state[VK_CAPITAL] = 0x01;
+    state[vk & 0xFF] |= 0x80;
+    ThreadKeyStateScope scope(state);
+    call_hooks(WH_GETMESSAGE, HC_ACTION, PM_REMOVE, reinterpret_cast<LPARAM>(&msg));
+    return msg.message == WM_NULL;
 }
 
 void Router::screen_changed(SIZE size)

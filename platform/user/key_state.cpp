@@ -169,6 +169,17 @@ void forget_thread_keys(DWORD thread_id)
     s.pending.erase(thread_id);
 }
 
+ThreadKeyStateScope::ThreadKeyStateScope(const KeyboardState& state)
+    : m_saved(t_state)
+{
+    t_state = state;
+}
+
+ThreadKeyStateScope::~ThreadKeyStateScope()
+{
+    t_state = m_saved;
+}
+
 void message_retrieved(const MSG& msg)
 {
     std::optional<KeyboardState> remembered;

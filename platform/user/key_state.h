@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 
 namespace user::input {
 
@@ -27,5 +28,18 @@ KeyboardState thread_key_state();
 
 // A thread ended: the states kept for its messages go.
 void forget_thread_keys(DWORD thread_id);
+
+// While it lives, the calling thread sees `state`: for hooks that are
+// shown a key of another client, whose state is not ours.
+class ThreadKeyStateScope {
+public:
+    explicit ThreadKeyStateScope(const KeyboardState& state);
+    ~ThreadKeyStateScope();
+    ThreadKeyStateScope(const ThreadKeyStateScope&) = delete;
+    ThreadKeyStateScope& operator=(const ThreadKeyStateScope&) = delete;
+
+private:
+    std::optional<KeyboardState> m_saved;
+};
 
 } // namespace user::input

@@ -6,6 +6,8 @@
 #include "display/x11/desktop_picture.h"
 #include "display/x11/drop_target.h"
 #include "display/x11/foreign_windows.h"
+#include "display/x11/key_grabs.h"
+#include "display/x11/key_hook.h"
 #include "display/x11/keyboard_map.h"
 #include "display/x11/pixels.h"
 #include "display/x11/properties.h"
@@ -88,6 +90,8 @@ X11Backend::X11Backend(Connection* connection)
         m_foreign = std::make_unique<ForeignWindows>(c);
         m_creation = std::make_unique<CreationWatch>(c, *m_foreign);
         m_redirect = std::make_unique<RootRedirect>(c);
+        m_key_grabs = std::make_unique<KeyGrabs>(c);
+        m_key_hook = std::make_unique<KeyHook>(c, *m_key_grabs);
         m_drop_target = std::make_unique<DropTarget>(
             c,
             [this](::Window window) {

@@ -26,6 +26,8 @@ class CreationWatch;
 class Cursors;
 class DropTarget;
 class ForeignWindows;
+class KeyGrabs;
+class KeyHook;
 class Pixels;
 class RootRedirect;
 class ShowStates;
@@ -75,6 +77,8 @@ public:
     bool move_foreign_window(NativeWindow native, const RECT& rect) override;
     void watch_creations(bool on) override;
     void foreign_window_offered(NativeWindow native) override;
+    // Other clients' keys (key_hook.cpp).
+    void watch_keys(bool on) override;
 
     // Returns once the server has handled all we sent, the events it sent
     // back have reached the window system, and that is idle; false when it
@@ -118,6 +122,7 @@ private:
     void on_root_child_configure(const XConfigureEvent& event);
     void on_root_configure(XEvent& event, Later& later);
     void on_key(const XKeyEvent& event, bool down, Later& later);
+    void on_grabbed_key(const XKeyEvent& event, bool down, Later& later);
     void on_button(const XButtonEvent& event, bool down, Later& later);
     void on_motion(const XMotionEvent& event, Later& later);
     void on_client_message(const XClientMessageEvent& event, Later& later);
@@ -148,6 +153,8 @@ private:
     std::unique_ptr<ForeignWindows> m_foreign;
     std::unique_ptr<CreationWatch> m_creation;
     std::unique_ptr<RootRedirect> m_redirect;
+    std::unique_ptr<KeyGrabs> m_key_grabs;
+    std::unique_ptr<KeyHook> m_key_hook;
     ::Window m_utility = 0;  // owns our selections
     std::once_flag m_test_channel_started;
 

@@ -10,6 +10,8 @@
 #include "display/x11/desktop_picture.h"
 #include "display/x11/drop_target.h"
 #include "display/x11/foreign_windows.h"
+#include "display/x11/key_grabs.h"
+#include "display/x11/key_hook.h"
 #include "display/x11/keyboard_map.h"
 #include "display/x11/pixels.h"
 #include "display/x11/properties.h"
@@ -53,22 +55,29 @@ void X11Backend::run_events()
     Connection& c = *m_connection;
     while (!m_stopping) {
         bool queued = false, mapping_again = false;
-        int held_due = -1;
+        int held_due = -1, key_due = -1;
         {
             Connection::Lock lock(c);
             queued = !c.closed() && XEventsQueued(c.display(), QueuedAlready) > 0;
             mapping_again = std::chrono::steady_clock::now() < m_map_again_until;
             held_due = m_redirect->due_in_ms();
+            key_due = m_key_hook->due_in_ms();
         }
         if (!queued && !c.closed()) {
             int timeout = mapping_again ? kMapAgainEveryMs : -1;
-            if (held_due >= 0)
-                timeout = timeout < 0 ? held_due : std::min(timeout, held_due);
+            for (int due : { held_due, key_due }) {
+                if (due >= 0)
+                    timeout = timeout < 0 ? due : std::min(timeout, due);
+            }
             pollfd fds[2] = { { c.fd(), POLLIN, 0 }, { c.wake_fd(), POLLIN, 0 } };
             if (poll(fds, 2, timeout) < 0 && errno != EINTR)
                 break;
         }
         c.drain_wake();
+        if (key_due >= 0) {
+            Connection::Lock lock(c);
+            m_key_hook->expire();
+        }
         if (held_due >= 0) {
             Connection::Lock lock(c);
             if (!c.closed())
@@ -148,7 +157,11 @@ void X11Backend::dispatch(XEvent& event, Later& later)
     case KeyPress:
     case KeyRelease:
         c.note_time(event.xkey.time);
-        on_key(event.xkey, event.type == KeyPress, later);
+        // Keys reach the root only through our grabs.
+        if (event.xkey.window == c.root())
+            on_grabbed_key(event.xkey, event.type == KeyPress, later);
+        else
+            on_key(event.xkey, event.type == KeyPress, later);
         return;
     case ButtonPress:
     case ButtonRelease:
@@ -206,6 +219,7 @@ void X11Backend::dispatch(XEvent& event, Later& later)
     case DestroyNotify:
         m_show_states->destroyed(event.xdestroywindow.window);
         m_creation->destroyed(event.xdestroywindow.window);
+        m_key_hook->forget(event.xdestroywindow.window);
         if (::Window client = m_foreign->destroyed(event.xdestroywindow.window)) {
             later.push_back([client] {
                 if (InputSink* sink = input_sink())
@@ -265,8 +279,10 @@ void X11Backend::dispatch(XEvent& event, Later& later)
             m_drop_target->handle(event, later);
         return;
     case MappingNotify:
-        if (event.xmapping.request != MappingPointer)
+        if (event.xmapping.request != MappingPointer) {
             XRefreshKeyboardMapping(&event.xmapping);
+            m_key_grabs->mapping_changed();
+        }
         return;
     default:
         if (c.has_randr() && event.type == c.randr_event_base() + RRScreenChangeNotify)
