@@ -106,6 +106,10 @@ public:
     // are; and that a new one was offered to the hooks.
     virtual void watch_creations(bool /*on*/) {}
     virtual void foreign_window_offered(NativeWindow /*native*/) {}
+    // Another client's top-level window whose class (and title, when not
+    // null) match without regard to case; a null class matches any.
+    virtual bool find_foreign_window(const char* /*class_name*/, const char* /*title*/,
+                                     ForeignWindow* /*found*/) { return false; }
     // Whether other clients' key presses are offered to the input sink (a
     // message hook for all threads is set).
     virtual void watch_keys(bool /*on*/) {}

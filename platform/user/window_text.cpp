@@ -1,7 +1,9 @@
 // Window text, FindWindowA, and enabling.
 #include "user/window_text.h"
 
+#include "display/display.h"
 #include "kernel/thread_identity.h"
+#include "user/foreign_window.h"
 #include "user/native_window.h"
 #include "user/paint_regions.h"
 #include "user/thread_queue.h"
@@ -104,6 +106,15 @@ QAPI HWND FindWindowA(LPCSTR className, LPCSTR windowName)
         if (windowName && strcasecmp(w->text.c_str(), windowName) != 0)
             continue;
         return w->handle;
+    }
+    lock.unlock();
+    // Then other programs' windows on the display; they know no atoms of
+    // ours.
+    display::ForeignWindow found;
+    bool by_name = !className || !IS_INTRESOURCE(className);
+    if (by_name && display::backend().find_foreign_window(className, windowName, &found)) {
+        if (HWND other = foreign_handle(found.native))
+            return other;
     }
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;

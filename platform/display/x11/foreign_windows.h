@@ -24,14 +24,14 @@ public:
     // A child of the root was destroyed: the client it held, or 0 when it
     // held none that we handed out. Lock held.
     ::Window destroyed(::Window window);
+    // The client inside a child of the root (the child itself when no
+    // window manager framed it), or None. Lock held.
+    ::Window client_in(::Window child);
 
 private:
     struct Extents {
         long left = 0, right = 0, top = 0, bottom = 0;
     };
-    // The client inside a child of the root (the child itself when no
-    // window manager framed it), or None.
-    ::Window client_in(::Window child);
     bool frame_and_extents(::Window client, RECT* frame, Extents* extents);
     void remember(::Window client);
 

@@ -77,6 +77,8 @@ public:
     bool move_foreign_window(NativeWindow native, const RECT& rect) override;
     void watch_creations(bool on) override;
     void foreign_window_offered(NativeWindow native) override;
+    // find_window.cpp.
+    bool find_foreign_window(const char* class_name, const char* title, ForeignWindow* found) override;
     // Other clients' keys (key_hook.cpp).
     void watch_keys(bool on) override;
 
