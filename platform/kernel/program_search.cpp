@@ -78,8 +78,10 @@ ProgramLookup find_program(const std::string& word, const std::optional<std::str
 {
     if (word.empty())
         return { {}, ERROR_FILE_NOT_FOUND };
+    // A relative path names a program from where we are, as the user who
+    // typed it sees it, not from the directory it will start in.
     if (word.find('/') != std::string::npos)
-        return check_program_path(absolute(word, directory));
+        return check_program_path(absolute(word, std::nullopt));
 
     std::string path = search_path();
     size_t start = 0;

@@ -11,8 +11,9 @@ struct ProgramLookup {
     DWORD error = 0;
 };
 
-// A word with a '/' is a path, relative to the directory the program will
-// start in; any other word is looked for on PATH. The errors tell a missing
+// A word with a '/' is a path, relative to our own current directory; any
+// other word is looked for on PATH (an empty entry of PATH being the
+// directory the program will start in). The errors tell a missing
 // file (ERROR_FILE_NOT_FOUND) from a missing directory on its path
 // (ERROR_PATH_NOT_FOUND) and from a file that is no program (ERROR_BAD_FORMAT).
 ProgramLookup find_program(const std::string& word, const std::optional<std::string>& directory);

@@ -125,15 +125,22 @@ TEST(Process, CommandLineSplitting)
     }
 }
 
-TEST(Process, RelativeProgramPathStartsFromTheDirectory)
+TEST(Process, RelativeProgramPathIsFoundFromOurDirectory)
 {
+    // "bin/copy" started in "bin", as a launcher derives the directory from
+    // the program's path: the program is ours/bin/copy, not bin/bin/copy.
     TempDir dir;
     std::filesystem::create_directory(dir.file("bin"));
     std::filesystem::copy_file(echo_state(), dir.file("bin/copy"));
-    Started s = start("bin/copy out.txt", dir.path().c_str());
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    Started s = start("bin/copy out.txt", "bin");
     ASSERT_TRUE(s.ok) << s.error;
     finish(s.info);
-    EXPECT_EQ(report(dir.file("out.txt"), "arg"), (std::vector<std::string> { "bin/copy", "out.txt" }));
+    EXPECT_EQ(report(dir.file("bin/out.txt"), "arg"), (std::vector<std::string> { "bin/copy", "out.txt" }));
+
+    Started elsewhere = start("bin/copy out.txt", dir.file("bin").c_str());
+    ASSERT_TRUE(elsewhere.ok) << elsewhere.error;
+    finish(elsewhere.info);
 }
 
 TEST(Process, ProgramIsFoundOnPath)
