@@ -14,6 +14,18 @@ namespace display {
 
 enum class Button { Left, Right, Middle };
 
+// What a key message tells of the physical key besides its code.
+enum class KeyKind {
+    Plain,
+    // The keys the enhanced keyboard added beside the main block and the
+    // numeric pad: the navigation and arrow block, right Control and Alt,
+    // the pad's Enter and Divide, the Windows keys, Menu, Print, Num Lock.
+    Extended,
+    // The right Alt of layouts that type a third level with it (AltGr):
+    // it holds Control and Alt, so its characters are plain ones.
+    AltGr,
+};
+
 // Another client's key press, held back until the message hooks for all
 // threads have seen it.
 struct ForeignKey {
@@ -32,7 +44,8 @@ public:
     virtual void pointer_button(Button button, bool down, POINT screen, DWORD time) = 0;
     // A key went down (repeat: it was down already) or up. scan_code is the
     // backend's own code for the physical key (X11: the keycode minus 8).
-    virtual void key(UINT virtual_key, UINT scan_code, bool down, bool repeat, DWORD time) = 0;
+    virtual void key(UINT virtual_key, UINT scan_code, KeyKind kind, bool down, bool repeat,
+                     DWORD time) = 0;
     // Files dropped at a point of the screen.
     virtual void files_dropped(POINT screen, const std::vector<std::string>& paths) = 0;
     // The user asked the window manager to close a window.

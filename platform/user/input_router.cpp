@@ -78,6 +78,7 @@ WPARAM mouse_key_flags(const KeyboardState& state)
     return flags;
 }
 
+// Another client's key, known only by its virtual key.
 bool is_extended_key(UINT vk)
 {
     switch (vk) {
@@ -116,7 +117,8 @@ class Router final : public display::InputSink {
 public:
     void pointer_moved(POINT screen, DWORD time) override;
     void pointer_button(display::Button button, bool down, POINT screen, DWORD time) override;
-    void key(UINT virtual_key, UINT scan_code, bool down, bool repeat, DWORD time) override;
+    void key(UINT virtual_key, UINT scan_code, display::KeyKind kind, bool down, bool repeat,
+             DWORD time) override;
     void files_dropped(POINT screen, const std::vector<std::string>& paths) override;
     void close_requested(display::NativeWindow window) override;
     void window_configured(display::NativeWindow window, const RECT& rect) override;
@@ -134,9 +136,11 @@ private:
               DWORD time);
     void post_mouse(const Target& target, UINT client_message, UINT nc_message, POINT screen,
                     DWORD time);
+    void post_key(UINT sided, UINT scan_code, bool extended, bool down, bool repeat, DWORD time);
 
-    std::mutex m_mutex;  // guards m_last_press
+    std::mutex m_mutex;  // guards m_last_press and m_alt_gr_control
     LastPress m_last_press;
+    bool m_alt_gr_control = false;  // AltGr holds the left Control it put down
 };
 
 Target Router::target_at(POINT screen)
@@ -294,17 +298,48 @@ void Router::pointer_button(display::Button button, bool down, POINT screen, DWO
         post_mouse(target, kinds.down, kinds.nc_down, screen, time);
 }
 
-void Router::key(UINT virtual_key, UINT scan_code, bool down, bool repeat, DWORD time)
+void Router::key(UINT virtual_key, UINT scan_code, display::KeyKind kind, bool down, bool repeat,
+                 DWORD time)
 {
     UINT sided = sided_key(virtual_key, scan_code);
+    if (kind != display::KeyKind::AltGr) {
+        post_key(sided, scan_code, kind == display::KeyKind::Extended, down, repeat, time);
+        return;
+    }
+    // AltGr is left Control with right Alt, so that what it types is not
+    // a system key; a Control already held stays the user's.
+    constexpr UINT kLeftControlScan = 0x1D;
+    bool control = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (down && !m_alt_gr_control && !live_key_down(VK_CONTROL))
+            m_alt_gr_control = control = true;
+        else if (!down && m_alt_gr_control)
+            control = true;
+    }
+    if (down && control)
+        post_key(VK_LCONTROL, kLeftControlScan, false, true, false, time);
+    post_key(VK_RMENU, scan_code, true, down, repeat, time);
+    if (!down && control) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_alt_gr_control = false;
+        }
+        post_key(VK_LCONTROL, kLeftControlScan, false, false, false, time);
+    }
+}
+
+void Router::post_key(UINT sided, UINT scan_code, bool extended, bool down, bool repeat, DWORD time)
+{
     UINT vk = generic_key(sided);
     bool alt_before = live_key_down(VK_MENU);
     set_live_key(sided, down);
     bool alt = live_key_down(VK_MENU);
 
-    // A key released while Alt was held (Alt itself too) is a system key.
+    // A key released while Alt was held (Alt itself too) is a system key;
+    // with Control held as well it is an ordinary one.
     Target target;
-    bool system = (down ? alt : alt_before) || vk == VK_F10;
+    bool system = ((down ? alt : alt_before) && !live_key_down(VK_CONTROL)) || vk == VK_F10;
     {
         WmLock lock = lock_wm();
         if (Window* focus = focus_window()) {
@@ -321,7 +356,7 @@ void Router::key(UINT virtual_key, UINT scan_code, bool down, bool repeat, DWORD
 
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     DWORD flags = 1u | ((scan_code & 0xFFu) << 16);
-    if (is_extended_key(sided))
+    if (extended)
         flags |= 1u << 24;
     if (alt)
         flags |= 1u << 29;

@@ -180,6 +180,15 @@ QAPI BOOL QuorTestKey(UINT virtualKey, BOOL down)
     return TRUE;
 }
 
+QAPI BOOL QuorTestPadKey(UINT virtualKey, BOOL down)
+{
+    display::HeadlessBackend* s = screen();
+    if (!s || virtualKey == 0 || virtualKey > 0xFE)
+        return FALSE;
+    s->press_key(virtualKey, down != FALSE, display::headless::KeyBlock::NumericPad);
+    return TRUE;
+}
+
 QAPI BOOL QuorTestKeyPress(UINT virtualKey, UINT modifiers)
 {
     display::HeadlessBackend* s = screen();

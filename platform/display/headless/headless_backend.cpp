@@ -291,7 +291,7 @@ void HeadlessBackend::press_button(Button button, bool down)
         sink->pointer_button(button, down, at, now());
 }
 
-void HeadlessBackend::press_key(UINT virtual_key, bool down)
+void HeadlessBackend::press_key(UINT virtual_key, bool down, headless::KeyBlock block)
 {
     bool repeat = false;
     {
@@ -302,7 +302,8 @@ void HeadlessBackend::press_key(UINT virtual_key, bool down)
             m_keys_down.erase(virtual_key);
     }
     if (InputSink* sink = input_sink())
-        sink->key(virtual_key, headless::us_scan_code(virtual_key), down, repeat, now());
+        sink->key(virtual_key, headless::us_scan_code(virtual_key),
+                  headless::us_key_kind(virtual_key, block), down, repeat, now());
 }
 
 void HeadlessBackend::drop_files(POINT screen, const std::vector<std::string>& paths)

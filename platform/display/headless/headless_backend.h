@@ -6,6 +6,7 @@
 
 #include "display/display.h"
 #include "display/input_sink.h"
+#include "display/headless/us_layout.h"
 
 #include <map>
 #include <mutex>
@@ -57,7 +58,7 @@ public:
     // Injected input. Each event carries the time of the input clock.
     void move_pointer(POINT screen);
     void press_button(Button button, bool down);
-    void press_key(UINT virtual_key, bool down);
+    void press_key(UINT virtual_key, bool down, headless::KeyBlock block = headless::KeyBlock::Own);
     void drop_files(POINT screen, const std::vector<std::string>& paths);
     void request_close(NativeWindow window);
     // Moves the input clock on without waiting.

@@ -69,6 +69,8 @@ constexpr Scan kScanCodes[] = {
     { VK_NUMPAD5, 0x4C }, { VK_NUMPAD6, 0x4D }, { VK_ADD, 0x4E }, { VK_NUMPAD1, 0x4F },
     { VK_NUMPAD2, 0x50 }, { VK_NUMPAD3, 0x51 }, { VK_NUMPAD0, 0x52 },
     { VK_DECIMAL, 0x53 }, { VK_F11, 0x57 }, { VK_F12, 0x58 },
+    // The pad's 5 with Num Lock off.
+    { VK_CLEAR, 0x4C },
     // Keys that send the extended prefix on the wire.
     { VK_RCONTROL, 0x1D }, { VK_RMENU, 0x38 }, { VK_DIVIDE, 0x35 }, { VK_HOME, 0x47 },
     { VK_UP, 0x48 }, { VK_PRIOR, 0x49 }, { VK_LEFT, 0x4B }, { VK_RIGHT, 0x4D },
@@ -76,12 +78,34 @@ constexpr Scan kScanCodes[] = {
     { VK_DELETE, 0x53 },
 };
 
+bool is_extended(UINT virtual_key)
+{
+    switch (virtual_key) {
+    case VK_RCONTROL: case VK_RMENU: case VK_INSERT: case VK_DELETE: case VK_HOME:
+    case VK_END: case VK_PRIOR: case VK_NEXT: case VK_LEFT: case VK_RIGHT: case VK_UP:
+    case VK_DOWN: case VK_DIVIDE: case VK_NUMLOCK: case VK_LWIN: case VK_RWIN: case VK_APPS:
+    case VK_SNAPSHOT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool is_letter(UINT virtual_key)
 {
     return virtual_key >= 'A' && virtual_key <= 'Z';
 }
 
 } // namespace
+
+KeyKind us_key_kind(UINT virtual_key, KeyBlock block)
+{
+    // The pad's Enter and Divide are the added keys; its navigation keys
+    // are the old keyboard's.
+    if (block == KeyBlock::NumericPad)
+        return virtual_key == VK_RETURN || virtual_key == VK_DIVIDE ? KeyKind::Extended : KeyKind::Plain;
+    return is_extended(virtual_key) ? KeyKind::Extended : KeyKind::Plain;
+}
 
 std::string us_key_text(UINT virtual_key, bool shift, bool caps_lock, bool control, bool alt)
 {

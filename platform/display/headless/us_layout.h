@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "display/input_sink.h"
+
 #include <optional>
 #include <string>
 
@@ -14,6 +16,12 @@ std::string us_key_text(UINT virtual_key, bool shift, bool caps_lock, bool contr
 // The set-1 scan code of the key (without the extended prefix); 0 when the
 // layout has no such key.
 UINT us_scan_code(UINT virtual_key);
+
+// Where a key is pressed: on its own block, or on the numeric pad, whose
+// keys give the navigation keys and Enter too.
+enum class KeyBlock { Own, NumericPad };
+
+KeyKind us_key_kind(UINT virtual_key, KeyBlock block);
 
 struct KeyStroke {
     UINT virtual_key = 0;

@@ -133,6 +133,24 @@ std::string control_text(KeySym symbol)
 
 } // namespace
 
+KeyKind key_kind_for(Display* display, unsigned keycode)
+{
+    switch (XkbKeycodeToKeysym(display, KeyCode(keycode), 0, 0)) {
+    case XK_ISO_Level3_Shift:
+    case XK_Mode_switch:
+        return KeyKind::AltGr;
+    case XK_Home: case XK_End: case XK_Prior: case XK_Next: case XK_Insert: case XK_Delete:
+    case XK_Left: case XK_Right: case XK_Up: case XK_Down:
+    case XK_Control_R: case XK_Alt_R: case XK_Meta_R:
+    case XK_KP_Enter: case XK_KP_Divide: case XK_Num_Lock:
+    case XK_Super_L: case XK_Super_R: case XK_Hyper_L: case XK_Hyper_R: case XK_Menu:
+    case XK_Print: case XK_Sys_Req:
+        return KeyKind::Extended;
+    default:
+        return KeyKind::Plain;
+    }
+}
+
 UINT virtual_key_for(Display* display, unsigned keycode, unsigned state)
 {
     int group = XkbGroupForCoreState(state);

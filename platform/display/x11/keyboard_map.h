@@ -6,6 +6,8 @@
 
 #include <X11/Xlib.h>
 
+#include "display/input_sink.h"
+
 #include <string>
 
 namespace display::x11 {
@@ -16,6 +18,11 @@ namespace display::x11 {
 // symbol names no platform key counts as the key at its place on the US
 // layout. The numeric pad gives digits only with Num Lock on.
 UINT virtual_key_for(Display* display, unsigned keycode, unsigned state);
+
+// Whether the key with this X keycode is one of the enhanced keyboard's
+// added keys or AltGr, told by its symbol without modifiers: the numeric
+// pad's Home is the pad's, not the navigation block's.
+KeyKind key_kind_for(Display* display, unsigned keycode);
 
 // The text the key gives with these modifiers in the given layout group,
 // as UTF-8. Control gives control characters, Alt with Control the third

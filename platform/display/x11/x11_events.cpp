@@ -313,10 +313,11 @@ void X11Backend::on_key(const XKeyEvent& event, bool down, Later& later)
     if (!vk)
         return;
     UINT scan = keycode - 8;
+    KeyKind kind = key_kind_for(display, keycode);
     DWORD time = DWORD(event.time);
-    later.push_back([vk, scan, down, repeat, time] {
+    later.push_back([vk, scan, kind, down, repeat, time] {
         if (InputSink* sink = input_sink())
-            sink->key(vk, scan, down, repeat, time);
+            sink->key(vk, scan, kind, down, repeat, time);
     });
 }
 
@@ -340,10 +341,11 @@ void X11Backend::on_focus_in(Later& later)
         if (!vk)
             continue;
         UINT scan = keycode - 8;
+        KeyKind kind = key_kind_for(display, keycode);
         DWORD time = DWORD(m_connection->last_time());
-        later.push_back([vk, scan, time] {
+        later.push_back([vk, scan, kind, time] {
             if (InputSink* sink = input_sink())
-                sink->key(vk, scan, false, false, time);
+                sink->key(vk, scan, kind, false, false, time);
         });
     }
 }

@@ -33,6 +33,9 @@ QAPI BOOL QuorTestMouseButton(int button, BOOL down);
 // A move to x, y, then a press and a release of the button.
 QAPI BOOL QuorTestClick(int x, int y, int button);
 QAPI BOOL QuorTestKey(UINT virtualKey, BOOL down);
+// A key of the numeric pad with Num Lock off: VK_HOME, VK_UP ... VK_INSERT,
+// VK_DELETE, VK_CLEAR, VK_RETURN (its Enter) and the digits and operators.
+QAPI BOOL QuorTestPadKey(UINT virtualKey, BOOL down);
 // The key pressed and released with the MOD_ modifiers held around it.
 QAPI BOOL QuorTestKeyPress(UINT virtualKey, UINT modifiers);
 // Types ASCII text with the US layout (Shift where a character needs it).
