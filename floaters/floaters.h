@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/app_entry.h"
+#include "shell/data_file.h"
 
 #include <windows.h>
 
@@ -19,6 +20,9 @@ extern int FloaterCount;
 extern HICON DefaultFloaterIcon;
 extern HBITMAP ButtonFace;
 extern HCURSOR FloaterDragCursor;
+// The floater file, decided once by InitFloaters; room for any path.
+constexpr int FloaterFileNameSize = 4096;
+extern char* FloaterFileName;
 
 // Table and file.
 BOOL InitFloaters(HINSTANCE instance);
@@ -26,6 +30,14 @@ void CloseFloaters();
 bool LoadFloaters();
 bool SaveFloaters();
 bool AddFloater(const AppEntry* entry);
+
+// The reading of the floater file, apart from the windows it makes. The
+// count line: false when it is missing or not a number.
+bool ReadFloaterCount(DataFile* file, LONG* count);
+// One floater's ten lines into the entry's texts, numbers and IconRect:
+// false at the first number line that is missing or does not parse. The
+// title is read first, so it is there for the message either way.
+bool ReadFloaterRecord(DataFile* file, AppEntry* entry);
 
 // The windows of floater `index`.
 bool CreateFloaterWindows(int index);
@@ -36,6 +48,14 @@ void PaintFloaterCaption(int index, HDC dc);
 // The icon a floater shows: icon IconNumber of IconFile, else the first icon
 // of Program, else the default floater icon.
 HICON PickFloaterIcon(const AppEntry* entry);
+// The index of the floater with that icon window, or with that caption
+// window; -1 when there is none.
+int FindFloater(HWND iconWindow);
+int FindFloaterByCaption(HWND captionWindow);
+// Only MoveFloater and LayoutCaption move a floater's windows: a change of
+// place or size that they did not ask for is taken out of the request (and
+// of an icon window's, a change of order too).
+void GuardFloaterMove(WINDOWPOS* position, bool iconWindow);
 
 LRESULT CALLBACK FloaterWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK FloaterCaptionWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
