@@ -149,14 +149,18 @@ Connection::Lock::Lock(Connection& connection)
     : m_connection(connection)
 {
     m_connection.m_mutex.lock();
-    ++m_connection.m_depth_held;
+    if (m_connection.m_depth_held++ == 0 && !m_connection.closed())
+        m_connection.m_request_at_lock = NextRequest(m_connection.m_display);
 }
 
 Connection::Lock::~Lock()
 {
     Connection& c = m_connection;
+    // A flush reads the socket as well: a hold that asked nothing
+    // (a look-up, a change that came to nothing) costs no system call.
     if (--c.m_depth_held == 0 && !c.closed()) {
-        XFlush(c.m_display);
+        if (NextRequest(c.m_display) != c.m_request_at_lock)
+            XFlush(c.m_display);
         // A round trip may have read events off the socket: the event
         // thread would not see them by waiting on it.
         if (!c.closed() && XEventsQueued(c.m_display, QueuedAlready) > 0)

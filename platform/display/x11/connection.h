@@ -91,6 +91,7 @@ private:
 
     std::recursive_mutex m_mutex;
     int m_depth_held = 0;
+    unsigned long m_request_at_lock = 0;  // the request number when first held
     std::atomic<bool> m_closed { false };
     std::atomic<Time> m_last_time { CurrentTime };
     bool m_trapping = false;
