@@ -5,6 +5,7 @@
 #include "user/z_order.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace user::native {
 
@@ -43,6 +44,14 @@ bool shown(const Window* top)
     return top->visible && !(top->style & WS_MINIMIZE);
 }
 
+// The kind the display last heard for each native window: a change of the
+// stacking tells it only of the windows whose kind it changed.
+std::unordered_map<display::NativeWindow, display::WindowKind>& kinds_sent()
+{
+    static std::unordered_map<display::NativeWindow, display::WindowKind> kinds;
+    return kinds;
+}
+
 } // namespace
 
 SIZE screen_size()
@@ -61,6 +70,8 @@ void create(Window* top)
     info.transient_for = top->owner ? top->owner->native : 0;
     info.accepts_files = top->accepts_files;
     top->native = display::backend().create_window(info);
+    if (top->native)
+        kinds_sent()[top->native] = info.kind;
     if (top->backing)
         cairo_surface_destroy(top->backing);
     top->backing = make_backing(top);
@@ -69,8 +80,10 @@ void create(Window* top)
 
 void destroy(Window* top)
 {
-    if (top->native)
+    if (top->native) {
         display::backend().destroy_window(top->native);
+        kinds_sent().erase(top->native);
+    }
     top->native = 0;
     if (top->backing)
         cairo_surface_destroy(top->backing);
@@ -128,9 +141,16 @@ void restack()
 
 void sync_kinds()
 {
+    auto& sent = kinds_sent();
     for (Window* w : desktop_window()->children) {
-        if (w->native)
-            display::backend().set_kind(w->native, kind_of(w));
+        if (!w->native)
+            continue;
+        display::WindowKind kind = kind_of(w);
+        auto it = sent.find(w->native);
+        if (it != sent.end() && it->second == kind)
+            continue;
+        sent[w->native] = kind;
+        display::backend().set_kind(w->native, kind);
     }
 }
 

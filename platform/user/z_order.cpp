@@ -5,6 +5,8 @@
 #include "user/window_tree.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 namespace user::z_order {
 
@@ -39,12 +41,37 @@ void remove_from(std::vector<Window*>& list, const Window* w)
     list.erase(std::remove(list.begin(), list.end(), w), list.end());
 }
 
+bool owned_window_below_owner(const std::vector<Window*>& list)
+{
+    std::unordered_map<const Window*, size_t> place;
+    place.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        place.emplace(list[i], i);
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]->owner)
+            continue;
+        auto it = place.find(list[i]->owner);
+        if (it != place.end() && it->second < i)
+            return true;
+    }
+    return false;
+}
+
 // Bands first, then every owned window lifted to just above its owner
 // when it lies below it.
 void normalize(std::vector<Window*>& list)
 {
-    std::stable_sort(list.begin(), list.end(),
-                     [](const Window* a, const Window* b) { return band_of(a) < band_of(b); });
+    // A band is found by walking owners: once per window, not per comparison.
+    std::vector<std::pair<Band, Window*>> banded;
+    banded.reserve(list.size());
+    for (Window* w : list)
+        banded.emplace_back(band_of(w), w);
+    std::stable_sort(banded.begin(), banded.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < list.size(); ++i)
+        list[i] = banded[i].second;
+    if (!owned_window_below_owner(list))
+        return;
     for (size_t pass = 0; pass < list.size(); ++pass) {
         bool moved = false;
         for (size_t i = 0; i < list.size() && !moved; ++i) {
