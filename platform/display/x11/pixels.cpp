@@ -14,6 +14,8 @@ namespace {
 
 const cairo_user_data_key_t kSharedKey {};
 
+constexpr size_t kSharedFrom = 64 * 1024;
+
 struct SharedBuffer {
     Connection* connection = nullptr;
     XShmSegmentInfo segment {};
@@ -88,11 +90,13 @@ cairo_surface_t* Pixels::create_surface(int width, int height)
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (m_shared_memory) {
+    int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    // A segment costs two round trips to attach and a mapping of its own;
+    // a small image crosses the connection faster than that.
+    if (m_shared_memory && size_t(stride) * size_t(height) >= kSharedFrom) {
         Connection::Lock lock(m_connection);
         auto* buffer = new SharedBuffer;
         buffer->connection = &m_connection;
-        int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
         if (!m_connection.closed()
             && attach(m_connection, buffer->segment, size_t(stride) * size_t(height))) {
             buffer->image = XShmCreateImage(m_connection.display(), m_connection.visual(),

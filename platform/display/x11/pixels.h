@@ -1,7 +1,7 @@
 // Backing stores the X server can read cheaply, and sending their pixels
-// to a window. With MIT-SHM on a local server a backing store lies in
-// shared memory and a change costs one request, without copying; otherwise
-// only the changed rectangle travels over the connection.
+// to a window. With MIT-SHM on a local server a large backing store lies
+// in shared memory and a change costs one request, without copying;
+// otherwise only the changed rectangle travels over the connection.
 #pragma once
 
 #include "display/x11/connection.h"
@@ -19,7 +19,8 @@ public:
 
     bool shared_memory() const { return m_shared_memory; }
 
-    // An ARGB32 image surface, in shared memory where that works.
+    // An ARGB32 image surface, in shared memory where that works and the
+    // image is large.
     cairo_surface_t* create_surface(int width, int height);
 
     // Sends `area` (window coordinates) of the surface to the window at
