@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <unordered_set>
 
 namespace display {
 
@@ -170,9 +171,11 @@ NativeWindow X11Backend::create_window(const TopLevelInfo& info)
         Connection::Lock lock(c);
         if (c.closed())
             return 0;
+        unsigned long serial = NextRequest(c.display());
         ::Window window = create_top_level(c, info);
         if (!window)
             return 0;
+        m_stack.created(serial, window);
         TopLevel& top = m_windows[window];
         top.handle = info.handle;
         top.kind = info.kind;
@@ -216,8 +219,10 @@ void X11Backend::destroy_window(NativeWindow native)
         m_pending_focus = 0;
     if (m_focus_known == window)
         m_focus_known = 0;
-    if (!c.closed())
+    if (!c.closed()) {
+        m_stack.destroying(c.display(), window);
         XDestroyWindow(c.display(), window);
+    }
 }
 
 void X11Backend::set_rect(NativeWindow native, const RECT& rect)
@@ -233,6 +238,7 @@ void X11Backend::set_rect(NativeWindow native, const RECT& rect)
         top->requested.pop_front();
     if (!top->shown)
         set_placement_hints(c, ::Window(native), rect);
+    m_stack.configuring(c.display(), ::Window(native));
     XMoveResizeWindow(c.display(), ::Window(native), rect.left, rect.top, width_of(rect), height_of(rect));
 }
 
@@ -327,10 +333,10 @@ void X11Backend::restack(const std::vector<NativeWindow>& top_to_bottom)
     if (c.closed())
         return;
     std::vector<::Window> wanted, band;
+    std::unordered_set<::Window> seen;
     for (NativeWindow native : top_to_bottom) {
         TopLevel* top = find(::Window(native));
-        if (!top || std::find(wanted.begin(), wanted.end(), ::Window(native)) != wanted.end()
-            || std::find(band.begin(), band.end(), ::Window(native)) != band.end())
+        if (!top || !seen.insert(::Window(native)).second)
             continue;
         if (top->kind == WindowKind::Floater)
             band.push_back(::Window(native));
@@ -341,27 +347,28 @@ void X11Backend::restack(const std::vector<NativeWindow>& top_to_bottom)
     m_wanted_order = wanted;
     m_band_order = band;
     // A managed window's raise reaches the window manager, which raises
-    // its frame.
-    for (::Window window : windows_to_raise(wanted, shown_order()))
-        XRaiseWindow(c.display(), window);
+    // its frame in its own time.
+    if (!wanted.empty()) {
+        for (::Window window : windows_to_raise(wanted, shown_order())) {
+            if (managed(*find(window)))
+                m_stack.forget();
+            else
+                m_stack.raising(c.display(), window);
+            XRaiseWindow(c.display(), window);
+        }
+    }
     keep_bottom_band(true);
 }
 
 std::vector<::Window> X11Backend::shown_order()
 {
     Connection& c = *m_connection;
-    ::Window root_found = None, parent = None;
-    ::Window* children = nullptr;
-    unsigned count = 0;
+    const std::vector<::Window>& stack = m_stack.order(c.display(), c.root());
     std::vector<::Window> shown;
-    if (XQueryTree(c.display(), c.root(), &root_found, &parent, &children, &count)) {
-        for (unsigned i = count; i-- > 0;) {
-            auto it = m_by_frame.find(children[i]);
-            if (it != m_by_frame.end())
-                shown.push_back(it->second);
-        }
-        if (children)
-            XFree(children);
+    for (auto child = stack.rbegin(); child != stack.rend(); ++child) {
+        auto it = m_by_frame.find(*child);
+        if (it != m_by_frame.end())
+            shown.push_back(it->second);
     }
     return shown;
 }
@@ -557,6 +564,8 @@ bool X11Backend::sync_for_test()
 bool X11Backend::settled()
 {
     Display* display = m_connection->display();
+    // What the server holds, not what we expect it to.
+    m_stack.forget();
     for (const auto& [window, top] : m_windows) {
         if (!top.requested.empty())
             return false;

@@ -5,6 +5,7 @@
 
 #include "display/display.h"
 #include "display/x11/connection.h"
+#include "display/x11/root_stack.h"
 
 #include <atomic>
 #include <chrono>
@@ -165,6 +166,7 @@ private:
     std::unordered_map<::Window, ::Window> m_by_frame;
     std::vector<::Window> m_wanted_order;  // as the last restack asked
     std::vector<::Window> m_band_order;    // the floaters in it, topmost first
+    RootStack m_stack;
     bool m_band_check = false;             // the root's stacking changed
     bool m_window_manager = false;
     std::chrono::steady_clock::time_point m_map_again_until {};

@@ -206,7 +206,15 @@ void X11Backend::dispatch(XEvent& event, Later& later)
         else
             on_root_child_configure(event.xconfigure);
         return;
+    case CirculateNotify:
+        if (event.xcirculate.event == c.root()) {
+            m_stack.forget();
+            m_band_check = true;
+        }
+        return;
     case CreateNotify:
+        if (event.xcreatewindow.parent == c.root())
+            m_stack.heard(event.xcreatewindow.serial, event.xcreatewindow.window);
         // Another program's new window, which may have to start minimised,
         // maximised or hidden.
         if (event.xcreatewindow.parent == c.root() && !event.xcreatewindow.override_redirect
@@ -217,6 +225,8 @@ void X11Backend::dispatch(XEvent& event, Later& later)
         }
         return;
     case DestroyNotify:
+        if (event.xdestroywindow.event == c.root())
+            m_stack.heard(event.xdestroywindow.serial, event.xdestroywindow.window);
         m_show_states->destroyed(event.xdestroywindow.window);
         m_creation->destroyed(event.xdestroywindow.window);
         m_key_hook->forget(event.xdestroywindow.window);
@@ -246,6 +256,10 @@ void X11Backend::dispatch(XEvent& event, Later& later)
         }
         return;
     case ReparentNotify:
+        if (event.xreparent.event == c.root() && event.xreparent.window != c.root()) {
+            m_stack.heard(event.xreparent.serial, event.xreparent.window);
+            m_band_check = true;
+        }
         if (event.xreparent.event == event.xreparent.window)
             on_reparent(event.xreparent);
         return;
@@ -471,11 +485,12 @@ void X11Backend::on_configure(const XConfigureEvent& event, Later& later)
     });
 }
 
-void X11Backend::on_root_child_configure(const XConfigureEvent&)
+void X11Backend::on_root_child_configure(const XConfigureEvent& event)
 {
     // Another client raised or lowered itself, or a window manager
     // restacked: the bottom band is looked at once the batch is read.
-    m_band_check = true;
+    if (!m_stack.heard(event.serial, event.window))
+        m_band_check = true;
 }
 
 bool X11Backend::keep_bottom_band(bool mend)
@@ -498,14 +513,9 @@ bool X11Backend::keep_bottom_band(bool mend)
     if (!desktop && floaters.empty())
         return true;
 
-    ::Window root_found = None, parent = None;
-    ::Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, c.root(), &root_found, &parent, &children, &count))
+    std::vector<::Window> stack = m_stack.order(display, c.root());  // bottom first
+    if (stack.empty())
         return true;
-    std::vector<::Window> stack(children, children + count);  // bottom first
-    if (children)
-        XFree(children);
 
     size_t above = 0;  // where the floaters belong
     bool in_place = true;
@@ -516,8 +526,10 @@ bool X11Backend::keep_bottom_band(bool mend)
         // A window manager keeps its desktop windows at the bottom itself.
         if (!m_window_manager && at != stack.begin()) {
             in_place = false;
-            if (mend)
+            if (mend) {
+                m_stack.lowering(display, desktop);
                 XLowerWindow(display, desktop);
+            }
             stack.erase(at);
             stack.insert(stack.begin(), desktop);
             at = stack.begin();
@@ -536,8 +548,10 @@ bool X11Backend::keep_bottom_band(bool mend)
             XWindowChanges changes {};
             changes.sibling = below;
             changes.stack_mode = Above;
+            m_stack.placing_above(display, floater, below);
             XConfigureWindow(display, floater, CWSibling | CWStackMode, &changes);
         } else {
+            m_stack.lowering(display, floater);
             XLowerWindow(display, floater);
         }
         below = floater;
