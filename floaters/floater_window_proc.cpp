@@ -144,6 +144,8 @@ void ConfigureFloater(HWND window, int index)
             entry->Title[0] = 0;
         else
             std::memcpy(entry->Title, copy.Title, sizeof entry->Title);
+        SetWindowTextA(entry->IconWindow, entry->Title);
+        SetWindowTextA(entry->CaptionWindow, entry->Title);
         std::memcpy(entry->IconFile, copy.IconFile, sizeof entry->IconFile);
         std::memcpy(entry->Program, copy.Program, sizeof entry->Program);
         std::memcpy(entry->Arguments, copy.Arguments, sizeof entry->Arguments);
@@ -215,7 +217,10 @@ LRESULT CALLBACK FloaterWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     case WM_ACTIVATE:
-        if (reinterpret_cast<HWND>(lParam) != entry->CaptionWindow) {
+        // Only on activation: raising (and so activating) the pair while
+        // losing the activation would take it back from the window the user
+        // went to.
+        if (LOWORD(wParam) != WA_INACTIVE && reinterpret_cast<HWND>(lParam) != entry->CaptionWindow) {
             BringWindowToTop(entry->CaptionWindow);
             BringWindowToTop(window);
         }

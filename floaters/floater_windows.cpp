@@ -163,7 +163,8 @@ LRESULT CALLBACK FloaterCaptionWndProc(HWND window, UINT message, WPARAM wParam,
         return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
     case WM_ACTIVATE:
-        BringWindowToTop(Floaters[index].IconWindow);
+        if (LOWORD(wParam) != WA_INACTIVE)
+            BringWindowToTop(Floaters[index].IconWindow);
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;

@@ -294,6 +294,23 @@ TEST_F(FloaterUse, ConfigurationOkWritesTheEditedFieldsAndABlankTitleMeansNoCapt
     EXPECT_EQ(starts[0], std::filesystem::canonical(dir().path()).string() + " [three]");
 }
 
+TEST_F(FloaterUse, ConfigurationOkRenamesBothWindows)
+{
+    start_with_recorder();
+    HWND dialog = configure();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(SetDlgItemTextA(dialog, IDC_CONF_TITLE, "Renamed"));
+    press_button(dialog, IDOK);
+    ASSERT_FALSE(IsWindow(dialog));
+
+    AppEntry f = table().at(0);
+    for (HWND window : { f.IconWindow, f.CaptionWindow }) {
+        char text[64] {};
+        GetWindowTextA(window, text, sizeof text);
+        EXPECT_STREQ(text, "Renamed");
+    }
+}
+
 TEST_F(FloaterUse, ConfigurationCancelChangesNothing)
 {
     start_with_recorder();
