@@ -62,6 +62,7 @@ TEST_F(DumpCheckTest, GivesTheCheckStateOfCheckBoxesAndRadioButtons)
         EXPECT_NE(line.find("\"Button\" \"Choice\""), std::string::npos) << line;
     }
     EXPECT_TRUE(ends_with(line_of(dump, top), ") visible")) << line_of(dump, top);
+    DestroyWindow(top);
 }
 
 } // namespace

@@ -130,6 +130,7 @@ TEST_F(SessionEndTest, TheDefaultWindowProcedureAgreesToEndTheSession)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(SendMessageA(window, WM_QUERYENDSESSION, 0, 0), TRUE);
     EXPECT_EQ(DefWindowProcA(window, WM_QUERYENDSESSION, 0, 0), TRUE);
+    DestroyWindow(window);
 }
 
 } // namespace
