@@ -35,8 +35,10 @@ HICON ExtractedIcon(LPCSTR file, UINT index)
 
 HICON PickFloaterIcon(const AppEntry* entry)
 {
-    if (HICON icon = ExtractedIcon(entry->IconFile, UINT(entry->IconNumber)))
-        return icon;
+    // Index -1 asks ExtractIconA for the number of icons, which is no icon.
+    if (entry->IconNumber != -1)
+        if (HICON icon = ExtractedIcon(entry->IconFile, UINT(entry->IconNumber)))
+            return icon;
     if (HICON icon = ExtractedIcon(entry->Program, 0))
         return icon;
     return DefaultFloaterIcon;
