@@ -9,6 +9,7 @@ namespace display::x11 {
 
 namespace {
 
+// How long a paste waits for the owner's answer, or for its next piece.
 constexpr auto kPasteBound = std::chrono::seconds(2);
 
 std::string latin1_to_utf8(const std::string& text)
@@ -55,6 +56,7 @@ std::string utf8_to_latin1(const std::string& text)
 Clipboard::Clipboard(Connection& connection, ::Window window)
     : m_connection(connection)
     , m_window(window)
+    , m_sends(connection)
 {
 }
 
@@ -81,6 +83,7 @@ std::string Clipboard::text()
             return {};
         std::lock_guard wait(m_wait_mutex);
         m_pending = true;
+        m_incremental = false;
         m_asked = atoms.utf8_string;
         m_answer.clear();
         XDeleteProperty(m_connection.display(), m_window, atoms.clipboard_property);
@@ -88,8 +91,17 @@ std::string Clipboard::text()
                           atoms.clipboard_property, m_window, CurrentTime);
     }
     std::unique_lock wait(m_wait_mutex);
-    if (!m_answered.wait_for(wait, kPasteBound, [&] { return !m_pending; }))
-        m_pending = false;
+    for (;;) {
+        uint64_t progress = m_progress;
+        if (!m_answered.wait_for(wait, kPasteBound, [&] { return !m_pending || m_progress != progress; })) {
+            // A stalled owner gives nothing, not a part.
+            m_pending = m_incremental = false;
+            m_answer.clear();
+            break;
+        }
+        if (!m_pending)
+            break;
+    }
     return std::move(m_answer);
 }
 
@@ -112,6 +124,8 @@ bool Clipboard::handle(const XEvent& event)
             return false;
         receive(event.xselection);
         return true;
+    case PropertyNotify:
+        return m_sends.handle(event.xproperty) || receive_piece(event.xproperty);
     default:
         return false;
     }
@@ -124,8 +138,6 @@ void Clipboard::answer(const XSelectionRequestEvent& request)
     // Obsolete clients name no property: the target stands for it.
     Atom property = request.property != None ? request.property : request.target;
     bool given = false;
-    size_t largest = size_t(XExtendedMaxRequestSize(display) ? XExtendedMaxRequestSize(display)
-                                                             : XMaxRequestSize(display)) * 4 - 256;
     if (m_owned && request.owner == m_window) {
         if (request.target == atoms.targets) {
             Atom targets[] = { atoms.targets, atoms.utf8_string, XA_STRING, atoms.text };
@@ -136,13 +148,13 @@ void Clipboard::answer(const XSelectionRequestEvent& request)
                    || request.target == XA_STRING) {
             bool latin1 = request.target == XA_STRING;
             std::string data = latin1 ? utf8_to_latin1(m_text) : m_text;
-            // Text too large for one request would need the incremental
-            // transfer, which an edit control's text never does.
-            if (data.size() <= largest) {
-                XChangeProperty(display, request.requestor, property,
-                                latin1 ? XA_STRING : atoms.utf8_string, 8, PropModeReplace,
+            Atom type = latin1 ? XA_STRING : atoms.utf8_string;
+            if (data.size() <= m_sends.piece_size()) {
+                XChangeProperty(display, request.requestor, property, type, 8, PropModeReplace,
                                 reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
                 given = true;
+            } else {
+                given = m_sends.start(request.requestor, property, type, std::move(data));
             }
         }
     }
@@ -172,22 +184,53 @@ void Clipboard::receive(const XSelectionEvent& notify)
                               CurrentTime);
             return;
         }
-        finish({});
+        finish({}, None);
         return;
     }
     Property value = read_property(display, m_window, notify.property, true);
-    if (value.type == atoms.utf8_string)
-        finish(value.bytes);
-    else if (value.type == XA_STRING)
-        finish(latin1_to_utf8(value.bytes));
-    else
-        finish({});
+    if (value.type == atoms.incr) {
+        // Deleting the property asked for the first piece.
+        m_incremental = true;
+        m_piece_type = None;
+        m_answer.clear();
+        ++m_progress;
+        m_answered.notify_all();
+        return;
+    }
+    finish(std::move(value.bytes), value.type);
 }
 
-void Clipboard::finish(std::string text)
+bool Clipboard::receive_piece(const XPropertyEvent& event)
 {
-    m_answer = std::move(text);
-    m_pending = false;
+    if (event.window != m_window || event.atom != m_connection.atoms().clipboard_property)
+        return false;
+    if (event.state != PropertyNewValue)
+        return true;
+    std::lock_guard wait(m_wait_mutex);
+    if (!m_pending || !m_incremental)
+        return true;
+    Property piece = read_property(m_connection.display(), m_window, event.atom, true);
+    if (piece.bytes.empty()) {
+        finish(std::move(m_answer), m_piece_type);
+        return true;
+    }
+    m_piece_type = piece.type;
+    m_answer += piece.bytes;
+    ++m_progress;
+    m_answered.notify_all();
+    return true;
+}
+
+void Clipboard::finish(std::string text, Atom type)
+{
+    const Atoms& atoms = m_connection.atoms();
+    if (type == atoms.utf8_string)
+        m_answer = std::move(text);
+    else if (type == XA_STRING)
+        m_answer = latin1_to_utf8(text);
+    else
+        m_answer.clear();
+    m_pending = m_incremental = false;
     m_answered.notify_all();
 }
 

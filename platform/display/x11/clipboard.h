@@ -1,9 +1,11 @@
 // The CLIPBOARD selection: owned while our text is on the clipboard (we
-// answer TARGETS, UTF8_STRING, STRING and TEXT), asked for with a bounded
-// wait when another client owns it.
+// answer TARGETS, UTF8_STRING, STRING and TEXT, a large text by the
+// incremental transfer), asked for with a bounded wait when another client
+// owns it.
 #pragma once
 
 #include "display/x11/connection.h"
+#include "display/x11/incremental_send.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -29,7 +31,8 @@ public:
 private:
     void answer(const XSelectionRequestEvent& request);
     void receive(const XSelectionEvent& notify);
-    void finish(std::string text);
+    bool receive_piece(const XPropertyEvent& event);
+    void finish(std::string text, Atom type);
 
     Connection& m_connection;
     ::Window m_window;
@@ -37,6 +40,7 @@ private:
     // Under the connection's lock.
     std::string m_text;
     bool m_owned = false;
+    IncrementalSends m_sends;
 
     // The paste under way, under m_wait_mutex (taken inside the
     // connection's lock, never the other way round).
@@ -46,6 +50,9 @@ private:
     bool m_pending = false;
     Atom m_asked = 0;
     std::string m_answer;
+    bool m_incremental = false;  // the owner sends the answer in pieces
+    Atom m_piece_type = 0;
+    uint64_t m_progress = 0;     // moves on with each piece
 };
 
 } // namespace display::x11

@@ -265,6 +265,8 @@ void X11Backend::dispatch(XEvent& event, Later& later)
         return;
     case PropertyNotify:
         c.note_time(event.xproperty.time);
+        if (m_clipboard->handle(event))
+            return;
         if (event.xproperty.window == c.root() && event.xproperty.atom == atoms.net_supporting_wm_check)
             detect_window_manager();
         else if (event.xproperty.window == c.root()
