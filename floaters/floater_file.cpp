@@ -104,6 +104,32 @@ void WriteFloater(const AppEntry* entry, DataFile* file)
     WriteFloaterNumber(entry->Immoveable, file);
 }
 
+// Set when the file could not be read whole: it holds floaters (or bytes)
+// that the table does not, which the next save would throw away.
+bool FloaterFileDamaged = false;
+
+// Keeps the damaged file's bytes beside it as "<name>.bad" before the first
+// save replaces it, so that nothing the user did not delete is lost for good.
+bool KeepDamagedCopy()
+{
+    char copyName[FloaterFileNameSize + 8];
+    std::snprintf(copyName, sizeof copyName, "%s.bad", FloaterFileName);
+    std::FILE* from = std::fopen(FloaterFileName, "rb");
+    if (!from)
+        return true;  // nothing left to keep
+    std::FILE* to = std::fopen(copyName, "wb");
+    bool ok = to != nullptr;
+    char buffer[4096];
+    size_t got;
+    while (ok && (got = std::fread(buffer, 1, sizeof buffer, from)) > 0)
+        ok = std::fwrite(buffer, 1, got, to) == got;
+    ok = ok && !std::ferror(from);
+    std::fclose(from);
+    if (to && std::fclose(to) != 0)
+        ok = false;
+    return ok;
+}
+
 bool ReportSaveFailure()
 {
     char text[MessageSize];
@@ -156,6 +182,7 @@ bool LoadFloaters()
                       FloaterFileName);
         ShowError(text);
         CloseDataFile(file);
+        FloaterFileDamaged = true;
         return false;
     }
     if (count > MaxFloaters)
@@ -180,15 +207,25 @@ bool LoadFloaters()
         ++FloaterCount;
     }
     CloseDataFile(file);
-    // The file then holds exactly the floaters that could be read.
-    if (FloaterCount < count)
+    // The file then holds exactly the floaters that could be read; the
+    // rest stays in the copy that the save keeps.
+    if (FloaterCount < count) {
+        FloaterFileDamaged = true;
         SaveFloaters();
+    }
     return true;
 }
 
 bool SaveFloaters()
 {
-    DataFile* file = FloaterFileName && FloaterFileName[0] ? OpenDataFile(FloaterFileName, "w") : nullptr;
+    if (!FloaterFileName || !FloaterFileName[0])
+        return ReportSaveFailure();
+    if (FloaterFileDamaged) {
+        if (!KeepDamagedCopy())
+            return ReportSaveFailure();
+        FloaterFileDamaged = false;
+    }
+    DataFile* file = OpenDataFile(FloaterFileName, "w");
     if (!file)
         return ReportSaveFailure();
     WriteFloaterNumber(FloaterCount, file);

@@ -174,6 +174,31 @@ TEST_P(FloaterCount, LoadsWhatTheFileHoldsAndRewritesAShortOne)
     EXPECT_EQ(find_box(), nullptr);
     EXPECT_EQ(table().size(), c.loaded);
     EXPECT_EQ(read_floater_file(), c.rewritten.empty() ? c.content : c.rewritten);
+    // What a rewrite drops is kept, byte for byte, beside the file.
+    bool kept = std::filesystem::exists(floater_file() + ".bad");
+    EXPECT_EQ(kept, !c.rewritten.empty());
+    if (kept) {
+        EXPECT_EQ(dir().read("quorflt.ini.bad"), c.content);
+    }
+}
+
+TEST_F(FloaterTest, TheFirstSaveAfterACorruptFileKeepsItsBytes)
+{
+    std::string corrupt = "two\r\n" + lines(numbered(1)[0]);
+    write_floater_file(corrupt);
+    start_floaters();
+    EXPECT_EQ(take_error(), corrupt_text(floater_file()));
+    EXPECT_FALSE(std::filesystem::exists(floater_file() + ".bad"));
+
+    ASSERT_TRUE(add(entry("New", 10, 10)));
+    on_shell([] { SaveFloaters(); });
+    EXPECT_EQ(dir().read("quorflt.ini.bad"), corrupt);
+    EXPECT_EQ(read_floater_file().substr(0, 8), "1\r\nNew\r\n");
+
+    // Only the first save keeps a copy: a later one leaves it alone.
+    dir().write("quorflt.ini.bad", "kept");
+    on_shell([] { SaveFloaters(); });
+    EXPECT_EQ(dir().read("quorflt.ini.bad"), "kept");
 }
 
 std::vector<CountCase> count_cases()
