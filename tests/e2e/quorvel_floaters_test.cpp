@@ -96,9 +96,6 @@ TEST_P(QuorvelFloatersTest, AClickStartsTheProgramInItsDirectoryWithItsArguments
 
 TEST_P(QuorvelFloatersTest, TheMinimisedShowCodeStartsTheFirstWindowMinimised)
 {
-    if (GetParam() == Manager::Without)
-        GTEST_SKIP() << "without a window manager, a window mapped before the display selects its events "
-                        "misses its start-up state: not applied yet";
     std::string program = helper_program("x_window");
     write_floaters({
         { "Normal", program, "Normal " + dir().file("normal.pid"), dir().path(), 40, 40, '0' },

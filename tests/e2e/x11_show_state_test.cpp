@@ -1,6 +1,10 @@
 // A program started with a show state (CreateProcessA's wShowWindow) has its
-// first window shown that way, with and without a window manager.
+// first window shown that way, with and without a window manager, whether
+// it maps its window at once or later, and whether the display holds the
+// root's redirection (a creation hook for all threads) or not.
 #include "x11_fixture.h"
+
+#include "support/temp_dir.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -11,12 +15,23 @@ namespace {
 
 enum class Expect { Shown, Iconic, Maximized, Hidden };
 
+// xterm maps its window a while after it made it; x_window maps it in the
+// same breath, before the display can hear that it exists.
+enum class Program { Xterm, AtOnce };
+
 struct ShowCase {
     const char* name;
     Manager manager;
     WORD show;
     Expect expect;
+    Program program = Program::Xterm;
+    bool hooked = false;
 };
+
+LRESULT CALLBACK pass_hook(int code, WPARAM wParam, LPARAM lParam)
+{
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 void PrintTo(const ShowCase& c, std::ostream* out)
 {
@@ -29,6 +44,8 @@ protected:
 
     void TearDown() override
     {
+        if (m_hook)
+            UnhookWindowsHookEx(m_hook);
         if (m_pid > 0)
             kill(pid_t(m_pid), SIGTERM);
         if (m_process)
@@ -36,15 +53,17 @@ protected:
         X11Test::TearDown();
     }
 
-    bool start_xterm(WORD show)
+    bool start_program(WORD show, Program program)
     {
         STARTUPINFOA startup {};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = show;
         PROCESS_INFORMATION process {};
-        char command[] = "xterm -geometry 40x10+30+40";
-        if (!CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+        std::string command = program == Program::Xterm
+            ? std::string("xterm -geometry 40x10+30+40")
+            : helper_program("x_window") + " Started " + m_dir.file("started.pid");
+        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                             &process))
             return false;
         m_pid = process.dwProcessId;
@@ -92,8 +111,12 @@ private:
             XFree(children);
     }
 
+    TempDir m_dir;
     DWORD m_pid = 0;
     HANDLE m_process = nullptr;
+
+protected:
+    HHOOK m_hook = nullptr;
 };
 
 TEST_P(X11ShowStateTest, TheFirstWindowTakesTheState)
@@ -103,8 +126,17 @@ TEST_P(X11ShowStateTest, TheFirstWindowTakesTheState)
     // Every mapping and unmapping at the top of the tree, to tell "hidden"
     // from "not shown yet".
     XSelectInput(probe, server().root(), SubstructureNotifyMask);
+    if (c.hooked) {
+        m_hook = SetWindowsHookExA(WH_CALLWNDPROC, pass_hook, nullptr, 0);
+        ASSERT_NE(m_hook, nullptr);
+        // The display took the root's redirection, and the manager
+        // selection with it.
+        ASSERT_TRUE(wait_for([&] {
+            return XGetSelectionOwner(probe, server().atom("WM_S0")) != None;
+        }));
+    }
     server().sync();
-    ASSERT_TRUE(start_xterm(c.show));
+    ASSERT_TRUE(start_program(c.show, c.program));
 
     bool mapped = false, unmapped = false;
     auto watch = [&] {
@@ -172,6 +204,17 @@ const ShowCase kCases[] = {
     { "MinimizedWithOpenbox", Manager::Openbox, SW_SHOWMINIMIZED, Expect::Iconic },
     { "MaximizedWithOpenbox", Manager::Openbox, SW_SHOWMAXIMIZED, Expect::Maximized },
     { "HiddenWithOpenbox", Manager::Openbox, SW_HIDE, Expect::Hidden },
+    { "MinimizedAtOnceWithoutWindowManager", Manager::Without, SW_SHOWMINIMIZED, Expect::Hidden, Program::AtOnce },
+    { "MaximizedAtOnceWithoutWindowManager", Manager::Without, SW_SHOWMAXIMIZED, Expect::Maximized,
+      Program::AtOnce },
+    { "NormalAtOnceWithoutWindowManager", Manager::Without, SW_SHOWNORMAL, Expect::Shown, Program::AtOnce },
+    { "MinimizedAtOnceWithOpenbox", Manager::Openbox, SW_SHOWMINNOACTIVE, Expect::Iconic, Program::AtOnce },
+    { "MinimizedHoldingTheRoot", Manager::Without, SW_SHOWMINIMIZED, Expect::Hidden, Program::Xterm, true },
+    { "MaximizedHoldingTheRoot", Manager::Without, SW_SHOWMAXIMIZED, Expect::Maximized, Program::Xterm, true },
+    { "HiddenAtOnceHoldingTheRoot", Manager::Without, SW_HIDE, Expect::Hidden, Program::AtOnce, true },
+    { "MaximizedAtOnceHoldingTheRoot", Manager::Without, SW_SHOWMAXIMIZED, Expect::Maximized, Program::AtOnce,
+      true },
+    { "NormalAtOnceHoldingTheRoot", Manager::Without, SW_SHOWNORMAL, Expect::Shown, Program::AtOnce, true },
 };
 
 INSTANTIATE_TEST_SUITE_P(States, X11ShowStateTest, ::testing::ValuesIn(kCases),

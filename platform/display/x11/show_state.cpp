@@ -21,16 +21,25 @@ constexpr long kNetWmStateAdd = 1;
 
 } // namespace
 
-void ShowStates::created(::Window window)
+void ShowStates::created(::Window window, bool managed)
 {
     if (std::find(m_watched.begin(), m_watched.end(), window) != m_watched.end())
         return;
     // Its own events stay its own; we only hear of its mapping. It may be
     // gone already.
+    Display* display = m_connection.display();
     m_connection.begin_trap();
-    XSelectInput(m_connection.display(), window, StructureNotifyMask);
-    if (!m_connection.end_trap())
+    XSelectInput(display, window, StructureNotifyMask);
+    XWindowAttributes attributes {};
+    bool known = XGetWindowAttributes(display, window, &attributes);
+    if (!m_connection.end_trap() || !known)
         return;
+    // A program that maps at once is shown before we hear of its window;
+    // asked after the selection, so that a later mapping is heard.
+    if (attributes.map_state != IsUnmapped) {
+        show_first(window, managed);
+        return;
+    }
     m_watched.push_back(window);
     if (m_watched.size() > kWatchedAtMost)
         m_watched.pop_front();
@@ -49,15 +58,20 @@ bool ShowStates::mapped(::Window window, bool managed)
     if (it == m_watched.end())
         return false;
     m_watched.erase(it);
-    Display* display = m_connection.display();
-    m_connection.begin_trap();
-    XSelectInput(display, window, NoEventMask);
-    Property pid = read_property(display, window, m_connection.atoms().net_wm_pid, false);
-    m_connection.end_trap();
-    int state = 0;
-    if (pid.type == XA_CARDINAL && !pid.items.empty() && take_show_state(pid_t(pid.items[0]), &state))
-        apply(window, state, managed);
+    show_first(window, managed);
     return true;
+}
+
+// The window's selection stays as it is: others watch the same window
+// through our connection.
+void ShowStates::show_first(::Window window, bool managed)
+{
+    m_connection.begin_trap();
+    Property pid = read_property(m_connection.display(), window, m_connection.atoms().net_wm_pid, false);
+    bool known = m_connection.end_trap();
+    int state = 0;
+    if (known && pid.type == XA_CARDINAL && !pid.items.empty() && take_show_state(pid_t(pid.items[0]), &state))
+        apply(window, state, managed);
 }
 
 void ShowStates::apply(::Window window, int state, bool managed)

@@ -14,15 +14,18 @@ class ShowStates {
 public:
     explicit ShowStates(Connection& connection) : m_connection(connection) {}
 
+    // `managed` tells whether a window manager runs; lock held for all.
     // A window another client made at the top of the tree: watched until
-    // it is shown or gone. Lock held.
-    void created(::Window window);
+    // it is shown or gone, or given its state at once when it is shown
+    // already.
+    void created(::Window window, bool managed);
     void destroyed(::Window window);
-    // True when the window was watched. `managed` tells whether a window
-    // manager runs. Lock held.
+    // Heard from the window itself or from the root (the first to come
+    // counts). True when the window was watched.
     bool mapped(::Window window, bool managed);
 
 private:
+    void show_first(::Window window, bool managed);
     void apply(::Window window, int state, bool managed);
 
     Connection& m_connection;

@@ -219,7 +219,7 @@ void X11Backend::dispatch(XEvent& event, Later& later)
         // maximised or hidden.
         if (event.xcreatewindow.parent == c.root() && !event.xcreatewindow.override_redirect
             && !find(event.xcreatewindow.window) && event.xcreatewindow.window != m_utility) {
-            m_show_states->created(event.xcreatewindow.window);
+            m_show_states->created(event.xcreatewindow.window, m_window_manager);
             m_creation->created(event.xcreatewindow.window, m_window_manager);
             announce_created(later);
         }
@@ -240,11 +240,12 @@ void X11Backend::dispatch(XEvent& event, Later& later)
     case MapNotify:
         if (event.xmap.event == c.root())
             m_band_check = true;
-        if (event.xmap.event != event.xmap.window)
-            return;
         if (find(event.xmap.window)) {
-            on_map(event.xmap.window);
-        } else {
+            if (event.xmap.event == event.xmap.window)
+                on_map(event.xmap.window);
+        } else if (event.xmap.event == event.xmap.window || event.xmap.event == c.root()) {
+            // Without a window manager the root hears of a window mapped
+            // before we could watch it.
             m_show_states->mapped(event.xmap.window, m_window_manager);
             m_creation->mapped(event.xmap.window);
         }
