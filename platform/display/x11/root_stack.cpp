@@ -49,7 +49,8 @@ void RootStack::take_out(::Window window)
 void RootStack::created(unsigned long serial, ::Window window)
 {
     expect(serial, window);
-    m_order.push_back(window);
+    if (m_known)
+        m_order.push_back(window);
 }
 
 void RootStack::destroying(Display* display, ::Window window)
@@ -58,8 +59,13 @@ void RootStack::destroying(Display* display, ::Window window)
     take_out(window);
 }
 
+// A request that moves nothing brings no event back, so only a move is
+// expected; while the order is unknown, the events that come count as
+// news, which is no more than asking again.
 void RootStack::raising(Display* display, ::Window window)
 {
+    if (!m_known || (!m_order.empty() && m_order.back() == window))
+        return;
     expect(NextRequest(display), window);
     take_out(window);
     m_order.push_back(window);
@@ -67,6 +73,8 @@ void RootStack::raising(Display* display, ::Window window)
 
 void RootStack::lowering(Display* display, ::Window window)
 {
+    if (!m_known || (!m_order.empty() && m_order.front() == window))
+        return;
     expect(NextRequest(display), window);
     take_out(window);
     m_order.insert(m_order.begin(), window);
@@ -74,17 +82,19 @@ void RootStack::lowering(Display* display, ::Window window)
 
 void RootStack::placing_above(Display* display, ::Window window, ::Window sibling)
 {
-    expect(NextRequest(display), window);
     if (!m_known)
         return;
-    take_out(window);
     auto at = std::find(m_order.begin(), m_order.end(), sibling);
     if (at == m_order.end()) {
         // The server refuses a sibling that is not the root's child.
         m_known = false;
         return;
     }
-    m_order.insert(at + 1, window);
+    if (at + 1 != m_order.end() && *(at + 1) == window)
+        return;
+    expect(NextRequest(display), window);
+    take_out(window);
+    m_order.insert(std::find(m_order.begin(), m_order.end(), sibling) + 1, window);
 }
 
 void RootStack::configuring(Display* display, ::Window window)

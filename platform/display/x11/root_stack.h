@@ -30,8 +30,9 @@ public:
     void raising(Display* display, ::Window window);      // XRaiseWindow
     void lowering(Display* display, ::Window window);     // XLowerWindow
     void placing_above(Display* display, ::Window window, ::Window sibling);
-    // A request about the window whose event says nothing new of the order
-    // (a move or a resize).
+    // A move or a resize that the server carries out itself (no window
+    // manager redirects it) and that changes the window's place or size:
+    // its event says nothing new of the order.
     void configuring(Display* display, ::Window window);
 
     // An event of the root's substructure about `window`: false when it was

@@ -238,7 +238,8 @@ void X11Backend::set_rect(NativeWindow native, const RECT& rect)
         top->requested.pop_front();
     if (!top->shown)
         set_placement_hints(c, ::Window(native), rect);
-    m_stack.configuring(c.display(), ::Window(native));
+    if (!managed(*top))
+        m_stack.configuring(c.display(), ::Window(native));
     XMoveResizeWindow(c.display(), ::Window(native), rect.left, rect.top, width_of(rect), height_of(rect));
 }
 

@@ -257,8 +257,9 @@ void X11Backend::dispatch(XEvent& event, Later& later)
         }
         return;
     case ReparentNotify:
+        // Only a window manager moves windows in and out of the root.
         if (event.xreparent.event == c.root() && event.xreparent.window != c.root()) {
-            m_stack.heard(event.xreparent.serial, event.xreparent.window);
+            m_stack.forget();
             m_band_check = true;
         }
         if (event.xreparent.event == event.xreparent.window)
