@@ -168,6 +168,7 @@ private:
     std::vector<::Window> m_band_order;    // the floaters in it, topmost first
     RootStack m_stack;
     bool m_band_check = false;             // the root's stacking changed
+    bool m_focus_check = false;            // the focus moved: where to is asked
     bool m_window_manager = false;
     std::chrono::steady_clock::time_point m_map_again_until {};
     ::Cursor m_cursor = 0;

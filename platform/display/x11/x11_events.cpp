@@ -103,6 +103,10 @@ void X11Backend::run_events()
                 ++handled;
                 dispatch(event, later);
             }
+            if (m_focus_check && !c.closed()) {
+                m_focus_check = false;
+                report_focus(later);
+            }
             if (m_band_check && !c.closed()) {
                 m_band_check = false;
                 keep_bottom_band(true);
@@ -153,6 +157,20 @@ void X11Backend::dispatch(XEvent& event, Later& later)
 {
     Connection& c = *m_connection;
     const Atoms& atoms = c.atoms();
+    // Where the focus went is asked once for a run of focus changes (a
+    // round trip each would hold the connection from the window threads),
+    // and before any input that the focus decides.
+    if (m_focus_check) {
+        switch (event.type) {
+        case KeyPress: case KeyRelease: case ButtonPress: case ButtonRelease:
+        case MotionNotify: case EnterNotify: case ClientMessage:
+            m_focus_check = false;
+            report_focus(later);
+            break;
+        default:
+            break;
+        }
+    }
     switch (event.type) {
     case KeyPress:
     case KeyRelease:
@@ -186,12 +204,12 @@ void X11Backend::dispatch(XEvent& event, Later& later)
     case FocusIn:
         if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab && find(event.xfocus.window)) {
             on_focus_in(later);
-            report_focus(later);
+            m_focus_check = true;
         }
         return;
     case FocusOut:
         if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab && find(event.xfocus.window))
-            report_focus(later);
+            m_focus_check = true;
         return;
     case Expose:
         on_expose(event.xexpose);
