@@ -18,7 +18,7 @@ int on_error(Display* display, XErrorEvent* error)
 {
     Connection* connection = Connection::of(display);
     if (connection && connection->trapping()) {
-        connection->trapped_error();
+        connection->trapped_error(error->serial);
         return 0;
     }
     char text[160] = "";
@@ -178,7 +178,7 @@ void Connection::mark_closed()
 void Connection::wake()
 {
     char byte = 1;
-    if (m_wake[1] >= 0) {
+    if (m_wake[1] >= 0 && m_waiting.exchange(false)) {
         ssize_t written = write(m_wake[1], &byte, 1);
         (void)written;  // a full pipe already wakes the thread
     }
@@ -201,14 +201,14 @@ void Connection::begin_trap()
 {
     XSync(m_display, False);
     m_trapping = true;
-    m_trap_errors = 0;
+    m_trapped_requests.clear();
 }
 
 bool Connection::end_trap()
 {
     XSync(m_display, False);
     m_trapping = false;
-    return m_trap_errors == 0;
+    return m_trapped_requests.empty();
 }
 
 } // namespace display::x11

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace display::x11 {
 
@@ -54,7 +55,11 @@ public:
     // read end of the wake-up pipe.
     int fd() const { return m_fd; }
     int wake_fd() const { return m_wake[0]; }
+    // Makes the event thread look again. Only a thread that is about to
+    // wait, or waits, needs the pipe: it says so (Lock held) before it
+    // last looks at what there is to do, and again when it is done waiting.
     void wake();
+    void set_waiting(bool waiting) { m_waiting.store(waiting); }
     void drain_wake();
 
     // The last server time seen in an event, for requests that need one.
@@ -67,10 +72,13 @@ public:
     void begin_trap();
     bool end_trap();  // true when no error came
 
+    // The request numbers that failed in the last trap, in order.
+    const std::vector<unsigned long>& trapped_requests() const { return m_trapped_requests; }
+
     // For the error handlers.
     static Connection* of(Display* display);
     bool trapping() const { return m_trapping; }
-    void trapped_error() { m_trap_errors++; }
+    void trapped_error(unsigned long request) { m_trapped_requests.push_back(request); }
 
 private:
     Connection() = default;
@@ -89,13 +97,14 @@ private:
     int m_fd = -1;
     int m_wake[2] { -1, -1 };
 
+    std::atomic<bool> m_waiting { false };
     std::recursive_mutex m_mutex;
     int m_depth_held = 0;
     unsigned long m_request_at_lock = 0;  // the request number when first held
     std::atomic<bool> m_closed { false };
     std::atomic<Time> m_last_time { CurrentTime };
     bool m_trapping = false;
-    int m_trap_errors = 0;
+    std::vector<unsigned long> m_trapped_requests;
 };
 
 } // namespace display::x11

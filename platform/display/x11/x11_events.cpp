@@ -54,11 +54,12 @@ void X11Backend::run_events()
 {
     Connection& c = *m_connection;
     while (!m_stopping) {
-        bool queued = false, mapping_again = false;
+        bool queued = false, mapping_again = false, woken = false;
         int held_due = -1, key_due = -1;
         {
             Connection::Lock lock(c);
-            queued = !c.closed() && XEventsQueued(c.display(), QueuedAlready) > 0;
+            c.set_waiting(true);
+            queued = m_stopping || (!c.closed() && XEventsQueued(c.display(), QueuedAlready) > 0);
             mapping_again = std::chrono::steady_clock::now() < m_map_again_until;
             held_due = m_redirect->due_in_ms();
             key_due = m_key_hook->due_in_ms();
@@ -72,8 +73,11 @@ void X11Backend::run_events()
             pollfd fds[2] = { { c.fd(), POLLIN, 0 }, { c.wake_fd(), POLLIN, 0 } };
             if (poll(fds, 2, timeout) < 0 && errno != EINTR)
                 break;
+            woken = (fds[1].revents & POLLIN) != 0;
         }
-        c.drain_wake();
+        c.set_waiting(false);
+        if (woken)
+            c.drain_wake();
         if (key_due >= 0) {
             Connection::Lock lock(c);
             m_key_hook->expire();
