@@ -17,10 +17,12 @@ struct ForeignRecords {
     std::map<std::string, std::unique_ptr<WindowClass>> classes;
 };
 
+// Never destroyed: the display's threads may still report windows gone
+// while the process exits.
 ForeignRecords& records()
 {
-    static ForeignRecords the;
-    return the;
+    static auto* the = new ForeignRecords;
+    return *the;
 }
 
 WindowClass* class_named(const std::string& name)

@@ -2,6 +2,7 @@
 // the hook turns into WM_NULL never reaches the client, every other key
 // does, unchanged and in order, and a hook that stalls never keeps a key
 // from its client.
+#include "support/child_process.h"
 #include "x11_fixture.h"
 
 #include <X11/XKBlib.h>
@@ -9,11 +10,13 @@
 #include <X11/keysym.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -375,5 +378,78 @@ TEST_P(ForeignKeysTest, OurOwnWindowsKeysAreSeenOnce)
 
 INSTANTIATE_TEST_SUITE_P(Managers, ForeignKeysTest, ::testing::Values(Manager::Without, Manager::Openbox),
                          manager_name);
+
+// A program with a key hook that knows another client's window, and that
+// window and the display go away as it exits: its own threads still hear
+// of that while the process's statics go. An exit handler that the program
+// set before its first window runs after the window system's statics are
+// gone; here it tells the test to end the other window and the server, and
+// gives the threads time to hear of it. Each round runs in a child.
+constexpr int kExitOthers = 12;
+int g_exit_pipe = -1;
+
+void end_others_at_exit()
+{
+    char byte = 1;
+    if (write(g_exit_pipe, &byte, 1) == 1)
+        usleep(300'000);
+}
+
+TEST(ForeignKeysExit, ExitingAsTheOtherWindowAndTheDisplayGoIsClean)
+{
+    for (bool destroy_window : { true, false }) {
+        XServer server;
+        ASSERT_TRUE(server.ok()) << server.failure();
+        Display* probe = server.probe();
+        std::vector<::Window> others;
+        for (int i = 0; i < kExitOthers; ++i) {
+            ::Window other = XCreateSimpleWindow(probe, server.root(), 20 * i, 200, 120, 90, 0, 0, 0);
+            std::string name = "QvExitOther" + std::to_string(i);
+            XClassHint hint { const_cast<char*>("other"), name.data() };
+            XSetClassHint(probe, other, &hint);
+            XMapWindow(probe, other);
+            others.push_back(other);
+        }
+        server.sync();
+
+        int ends[2] = { -1, -1 };
+        ASSERT_EQ(pipe(ends), 0);
+        std::thread ender([&] {
+            char byte = 0;
+            if (read(ends[0], &byte, 1) != 1)
+                return;
+            if (destroy_window) {
+                for (::Window other : others)
+                    XDestroyWindow(probe, other);
+                server.sync();
+                usleep(50'000);
+            }
+            server.kill_server();
+        });
+        int status = run_in_child([&]() -> int {
+            g_exit_pipe = ends[1];
+            std::atexit(end_others_at_exit);
+            HHOOK hook = SetWindowsHookExA(WH_GETMESSAGE, key_hook, nullptr, 0);
+            WNDCLASSA wc {};
+            wc.lpfnWndProc = DefWindowProcA;
+            wc.lpszClassName = "QvExitOwn";
+            HWND own = RegisterClassA(&wc)
+                ? CreateWindowExA(0, wc.lpszClassName, "own", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 80,
+                                  nullptr, nullptr, nullptr, nullptr)
+                : nullptr;
+            if (!hook || !own)
+                return 10;
+            for (int i = 0; i < kExitOthers; ++i) {
+                if (!FindWindowA(("QvExitOther" + std::to_string(i)).c_str(), nullptr))
+                    return 11;
+            }
+            std::exit(0);
+        });
+        close(ends[1]);
+        ender.join();
+        close(ends[0]);
+        EXPECT_EQ(status, 0) << (destroy_window ? "the window went, then the display" : "the display went");
+    }
+}
 
 } // namespace
