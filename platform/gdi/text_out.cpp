@@ -114,6 +114,24 @@ QAPI BOOL GetTextExtentExPointA(HDC dc, LPCSTR text, int count, int maxExtent, L
     std::string_view raw = text_of(text, count);
     int fitting = 0;
     int width = 0;
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return (unsigned char)c < 0x80; })) {
+        // ASCII widths add up, controls taking no room, so one pass gives
+        // every prefix; measuring each prefix anew would grow with the
+        // square of the text.
+        for (size_t i = 0; i < raw.size(); ++i) {
+            unsigned char c = (unsigned char)raw[i];
+            if (c >= 0x20 && c != 0x7F)
+                width += face->ascii_advance(c);
+            if (widths)
+                widths[i] = width;
+            if (width <= maxExtent)
+                fitting = int(i + 1);
+        }
+        if (fit)
+            *fit = fitting;
+        *size = SIZE{width, face->metrics().tmHeight};
+        return TRUE;
+    }
     for (size_t at = 0; at < raw.size();) {
         size_t length = character_length(raw.substr(at));
         width = face->text_width(CleanText(raw.substr(0, at + length)).view());

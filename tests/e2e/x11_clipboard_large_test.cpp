@@ -180,11 +180,10 @@ protected:
     HWND m_edit = nullptr;
 };
 
-// Just above what one core request carries: the edit measures its whole
-// text at each change, so a larger one takes long to put in.
+// Some megabytes: many times what one core request carries.
 TEST_F(X11ClipboardLargeTest, OurLargeTextGoesOutInPieces)
 {
-    const std::string text = numbered_text(262000);
+    const std::string text = numbered_text(3000000);
     copy(text);
 
     // The probe reads it as a requestor that knows the incremental transfer.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -195,6 +197,21 @@ TEST(TextExtent, AddsUpAndShowsInvalidBytesAsAReplacementMark)
     EXPECT_EQ(fit, 2);
     EXPECT_EQ(ends[2], abc.cx);
     EXPECT_EQ(ends[4], all.cx);
+
+    // Every prefix's end is that prefix's own width, controls taking no
+    // room, in ASCII and beyond it.
+    for (const char* text : { "Wi\tde.", "a\xC3\xA9z" }) {
+        int length = int(std::strlen(text));
+        std::vector<INT> prefix_ends(size_t(length), -1);
+        ASSERT_TRUE(GetTextExtentExPointA(dc, text, length, 1000, &fit, prefix_ends.data(), &all));
+        for (int n = 1; n <= length; ++n) {
+            SIZE prefix;
+            GetTextExtentPoint32A(dc, text, n, &prefix);
+            if (n == length || (text[n] & 0xC0) != 0x80) {
+                EXPECT_EQ(prefix_ends[size_t(n - 1)], prefix.cx) << text << " " << n;
+            }
+        }
+    }
     SelectObject(dc, GetStockObject(SYSTEM_FONT));
     DeleteDC(dc);
 }
