@@ -5,7 +5,6 @@
 #include "user/window_tree.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 
 namespace user::z_order {
@@ -43,15 +42,18 @@ void remove_from(std::vector<Window*>& list, const Window* w)
 
 bool owned_window_below_owner(const std::vector<Window*>& list)
 {
-    std::unordered_map<const Window*, size_t> place;
+    // Places looked up by address in one sorted block: no allocation per window.
+    std::vector<std::pair<const Window*, size_t>> place;
     place.reserve(list.size());
     for (size_t i = 0; i < list.size(); ++i)
-        place.emplace(list[i], i);
+        place.emplace_back(list[i], i);
+    std::sort(place.begin(), place.end());
     for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i]->owner)
             continue;
-        auto it = place.find(list[i]->owner);
-        if (it != place.end() && it->second < i)
+        const Window* owner = list[i]->owner;
+        auto it = std::lower_bound(place.begin(), place.end(), std::pair<const Window*, size_t>(owner, 0));
+        if (it != place.end() && it->first == owner && it->second < i)
             return true;
     }
     return false;

@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <unordered_set>
 
 namespace display {
 
@@ -334,10 +333,17 @@ void X11Backend::restack(const std::vector<NativeWindow>& top_to_bottom)
     if (c.closed())
         return;
     std::vector<::Window> wanted, band;
-    std::unordered_set<::Window> seen;
+    // The first place of each window counts.
+    std::vector<NativeWindow> sorted(top_to_bottom);
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<bool> seen(sorted.size(), false);
     for (NativeWindow native : top_to_bottom) {
+        size_t at = size_t(std::lower_bound(sorted.begin(), sorted.end(), native) - sorted.begin());
+        if (seen[at])
+            continue;
+        seen[at] = true;
         TopLevel* top = find(::Window(native));
-        if (!top || !seen.insert(::Window(native)).second)
+        if (!top)
             continue;
         if (top->kind == WindowKind::Floater)
             band.push_back(::Window(native));

@@ -127,6 +127,14 @@ void X11Backend::run_events()
 void X11Backend::deliver(Later work, uint64_t events, bool closing)
 {
     std::lock_guard progress(m_progress_mutex);
+    // Events that ask nothing of the window system need not wake the
+    // delivery thread: they count as done with those before them (the count
+    // reaches what was read only once every delivery before is done too).
+    if (work.empty() && !closing) {
+        m_events_done += events;
+        m_progress.notify_all();
+        return;
+    }
     m_deliveries.push_back(Delivery { std::move(work), events, closing });
     m_delivery_ready.notify_one();
 }
