@@ -393,7 +393,7 @@ TEST_F(FontDialogTest, Screenshot)
     m_font = logfont("Helv", -16, FW_BOLD, 0);
     m_font.lfUnderline = 1;
     ASSERT_NE(open(), nullptr);
-    if (const char* directory = std::getenv("QUORVEL_SCREENSHOTS")) {
+    if (const char* directory = std::getenv("QUORVEL_SCREENSHOT_DIR")) {
         std::string path = std::string(directory) + "/font.png";
         EXPECT_TRUE(QuorTestSaveScreen(path.c_str()));
     }

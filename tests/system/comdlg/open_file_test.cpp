@@ -421,7 +421,7 @@ TEST_F(OpenFileTest, Screenshot)
     ASSERT_NE(open(), nullptr);
     press(VK_TAB);
     press(VK_DOWN);
-    if (const char* directory = std::getenv("QUORVEL_SCREENSHOTS")) {
+    if (const char* directory = std::getenv("QUORVEL_SCREENSHOT_DIR")) {
         std::string path = std::string(directory) + "/open-file.png";
         EXPECT_TRUE(QuorTestSaveScreen(path.c_str()));
     }

@@ -514,7 +514,7 @@ TEST_F(ButtonTest, FontIsKeptAndTextChangeRepaints)
 
 // Every kind of button and static in one dialog-like window, with a group
 // box over its radio buttons as the templates place them. With
-// QUORVEL_SCREENSHOTS set, the screen is saved there as buttons.png.
+// QUORVEL_SCREENSHOT_DIR set, the screen is saved there as buttons.png.
 TEST_F(ButtonTest, EveryKindTogether)
 {
     DestroyWindow(m_parent);
@@ -582,7 +582,7 @@ TEST_F(ButtonTest, EveryKindTogether)
     SetFocus(left);
     ASSERT_TRUE(QuorTestRunUntilIdle());
 
-    if (const char* directory = std::getenv("QUORVEL_SCREENSHOTS")) {
+    if (const char* directory = std::getenv("QUORVEL_SCREENSHOT_DIR")) {
         std::string path = std::string(directory) + "/buttons.png";
         EXPECT_TRUE(QuorTestSaveScreen(path.c_str()));
     }

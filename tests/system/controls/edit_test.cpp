@@ -658,7 +658,7 @@ TEST_F(EditTest, UndoTakesBackTheLastChange)
 }
 
 // Selection in the highlight colours only while focused, and a disabled
-// edit in grey on the button face. With QUORVEL_SCREENSHOTS set, the
+// edit in grey on the button face. With QUORVEL_SCREENSHOT_DIR set, the
 // screen is saved there as edit.png.
 TEST_F(EditTest, SelectionAndDisabledLooks)
 {
@@ -704,7 +704,7 @@ TEST_F(EditTest, SelectionAndDisabledLooks)
     ClientToScreen(disabled, &corner);
     EXPECT_EQ(QuorTestGetPixel(corner.x, corner.y), GetSysColor(COLOR_BTNFACE));
 
-    if (const char* directory = std::getenv("QUORVEL_SCREENSHOTS")) {
+    if (const char* directory = std::getenv("QUORVEL_SCREENSHOT_DIR")) {
         std::string path = std::string(directory) + "/edit.png";
         EXPECT_TRUE(QuorTestSaveScreen(path.c_str()));
     }
