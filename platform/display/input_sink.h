@@ -34,6 +34,8 @@ struct ForeignKey {
     UINT scan_code = 0;       // as for key()
     bool repeat = false;      // it was down already
     bool shift = false, control = false, alt = false, caps_lock = false;
+    bool win = false;     // Super or Hyper
+    bool alt_gr = false;  // the third level's shift
     DWORD time = 0;
 };
 

@@ -447,6 +447,13 @@ bool Router::foreign_key(const display::ForeignKey& key)
         hold(VK_CONTROL, VK_LCONTROL);
     if (key.alt)
         hold(VK_MENU, VK_LMENU);
+    if (key.win)
+        state[VK_LWIN] = 0x80;
+    // AltGr as our own windows have it: left Control with right Alt.
+    if (key.alt_gr) {
+        hold(VK_CONTROL, VK_LCONTROL);
+        state[VK_MENU] = state[VK_RMENU] = 0x80;
+    }
     if (key.caps_lock)
         state[VK_CAPITAL] = 0x01;
     state[vk & 0xFF] |= 0x80;

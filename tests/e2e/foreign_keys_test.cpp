@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -26,6 +27,7 @@ struct Seen {
     WPARAM wParam;
     LPARAM lParam;
     bool control, shift, alt;
+    bool win, left_control, right_alt;
     std::string window_class;  // as the handle told it at the time
 };
 
@@ -45,8 +47,9 @@ LRESULT CALLBACK key_hook(int code, WPARAM wParam, LPARAM lParam)
     if (code >= 0 && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN)) {
         char name[64] {};
         GetClassNameA(msg->hwnd, name, sizeof name);
-        Seen seen { msg->hwnd, msg->message, msg->wParam, msg->lParam, down(VK_CONTROL), down(VK_SHIFT),
-                    down(VK_MENU), name };
+        Seen seen { msg->hwnd,        msg->message,      msg->wParam,    msg->lParam,
+                    down(VK_CONTROL), down(VK_SHIFT),    down(VK_MENU),  down(VK_LWIN),
+                    down(VK_LCONTROL), down(VK_RMENU),   name };
         {
             std::lock_guard lock(g_seen_mutex);
             g_seen.push_back(seen);
@@ -66,17 +69,30 @@ std::vector<Seen> seen_keys()
 }
 
 constexpr const char* kClass = "QvKeysProbe";
+constexpr const char* kProbeClass = "QvKeysOther";
 
-class ForeignKeysTest : public X11Test, public ::testing::WithParamInterface<Manager> {
+void forget_seen()
+{
+    std::lock_guard lock(g_seen_mutex);
+    g_seen.clear();
+}
+
+// The first press of the key the hook saw with Super held or not.
+std::optional<Seen> seen_key(WPARAM vk, bool win)
+{
+    for (const Seen& s : seen_keys()) {
+        if (s.wParam == vk && s.win == win)
+            return s;
+    }
+    return std::nullopt;
+}
+
+class ForeignKeysFixture : public X11Test {
 protected:
     void SetUp() override
     {
-        {
-            std::lock_guard lock(g_seen_mutex);
-            g_seen.clear();
-        }
+        forget_seen();
         g_stall_ms = 0;
-        start(GetParam());
     }
 
     void TearDown() override
@@ -115,16 +131,36 @@ protected:
         if (!wait_for([&] { return (found = viewable_with_class(server().root(), window_class)) != None; },
                       std::chrono::milliseconds(15000)))
             return None;
+        give_focus(found);
+        return found;
+    }
+
+    // A window of the probe's own as another client's, with the focus;
+    // nothing reads its keys.
+    ::Window probe_client()
+    {
         Display* probe = server().probe();
-        wait_for([&] {
-            XSetInputFocus(probe, found, RevertToParent, CurrentTime);
+        ::Window window = XCreateSimpleWindow(probe, server().root(), 100, 100, 200, 120, 0, 0, 0);
+        XClassHint hint { const_cast<char*>("probe"), const_cast<char*>(kProbeClass) };
+        XSetClassHint(probe, window, &hint);
+        XMapWindow(probe, window);
+        server().sync();
+        if (!wait_for([&] { return viewable_with_class(server().root(), kProbeClass) == window; }))
+            return None;
+        return give_focus(window) ? window : None;
+    }
+
+    bool give_focus(::Window window)
+    {
+        Display* probe = server().probe();
+        return wait_for([&] {
+            XSetInputFocus(probe, window, RevertToParent, CurrentTime);
             server().sync();
             ::Window focus = None;
             int revert = 0;
             XGetInputFocus(probe, &focus, &revert);
-            return focus == found;
+            return focus == window;
         });
-        return found;
     }
 
     ::Window viewable_with_class(::Window window, const char* window_class, int depth = 0)
@@ -211,6 +247,15 @@ protected:
     HHOOK m_hook = nullptr;
     DWORD m_pid = 0;
     HANDLE m_process = nullptr;
+};
+
+class ForeignKeysTest : public ForeignKeysFixture, public ::testing::WithParamInterface<Manager> {
+protected:
+    void SetUp() override
+    {
+        ForeignKeysFixture::SetUp();
+        start(GetParam());
+    }
 };
 
 TEST_P(ForeignKeysTest, SwallowedKeysNeverReachTheClientAndTheRestArriveInOrder)
@@ -376,14 +421,97 @@ TEST_P(ForeignKeysTest, OurOwnWindowsKeysAreSeenOnce)
     EXPECT_EQ(q, 1u);
 }
 
+// Super and AltGr are no modifiers of the grabs; a press with them held is
+// offered all the same, and shows them in the key state.
+TEST_P(ForeignKeysTest, PressesWithSuperOrAltGrHeldAreOfferedWithThemHeld)
+{
+    hook();
+    ASSERT_NE(probe_client(), None);
+    tap(XK_q, { XK_Super_L });
+    tap(XK_r, { XK_ISO_Level3_Shift });
+    tap(XK_F6, { XK_Super_L, XK_Control_L });
+    ASSERT_TRUE(wait_for([] { return seen_key(VK_F6, true).has_value(); }));
+
+    std::optional<Seen> q = seen_key('Q', true);
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->message, UINT(WM_KEYDOWN));
+    EXPECT_FALSE(q->control || q->alt || q->shift);
+    EXPECT_EQ(q->window_class, kProbeClass);
+
+    // AltGr as our own windows have it: left Control with right Alt, and
+    // what it types is no system key.
+    std::optional<Seen> r = seen_key('R', false);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->message, UINT(WM_KEYDOWN));
+    EXPECT_TRUE(r->control && r->left_control && r->alt && r->right_alt);
+    EXPECT_FALSE(r->shift);
+
+    std::optional<Seen> f6 = seen_key(VK_F6, true);
+    EXPECT_TRUE(f6->control);
+    EXPECT_FALSE(f6->alt);
+    EXPECT_FALSE(seen_key('Q', false) || seen_key(VK_F6, false) || seen_key('R', true));
+}
+
 INSTANTIATE_TEST_SUITE_P(Managers, ForeignKeysTest, ::testing::Values(Manager::Without, Manager::Openbox),
                          manager_name);
 
-// A program with a key hook that knows another client's window, and that
-// window and the display go away as it exits: its own threads still hear
+// A window manager that starts once the hook is set binds its keys all
+// the same: Openbox's Super+D shows the desktop and never reaches the
+// hook, while the rest of D's combinations and other keys with Super still
+// do.
+class ForeignKeysLaterManagerTest : public ForeignKeysFixture {
+protected:
+    void SetUp() override
+    {
+        ForeignKeysFixture::SetUp();
+        start(Manager::Without);
+    }
+};
+
+TEST_F(ForeignKeysLaterManagerTest, AManagerStartedAfterTheHookKeepsItsBindings)
+{
+    hook();
+    ASSERT_TRUE(server().start_openbox(true)) << server().failure();
+    ASSERT_NE(probe_client(), None);
+    // The grabs give way while the manager takes its bindings, and come
+    // back around them.
+    ASSERT_TRUE(wait_for(
+        [&] {
+            tap(XK_q, { XK_Super_L });
+            sync();
+            return seen_key('Q', true).has_value();
+        },
+        std::chrono::milliseconds(15000)));
+
+    forget_seen();
+    tap(XK_d);
+    tap(XK_d, { XK_Alt_L });
+    tap(XK_x, { XK_Super_L });
+    ASSERT_TRUE(wait_for([] { return seen_key('X', true).has_value(); }));
+    // Showing the desktop takes the focus from the client.
+    tap(XK_d, { XK_Super_L });
+    EXPECT_TRUE(wait_for([&] {
+        std::vector<long> showing = server().property_values(server().root(), "_NET_SHOWING_DESKTOP");
+        return showing.size() == 1 && showing[0] == 1;
+    })) << "Openbox did not show the desktop for Super+D";
+    sync();
+    EXPECT_FALSE(seen_key('D', true)) << "the manager's binding reached the hook";
+    size_t plain = 0, with_alt = 0;
+    for (const Seen& seen : seen_keys()) {
+        if (seen.wParam == 'D') {
+            (seen.alt ? with_alt : plain)++;
+            EXPECT_EQ(seen.window_class, kProbeClass);
+        }
+    }
+    EXPECT_EQ(plain, 1u);
+    EXPECT_EQ(with_alt, 1u);
+}
+
+// A program with a key hook that knows other clients' windows, and those
+// windows and its display go away as it exits: its own threads still hear
 // of that while the process's statics go. An exit handler that the program
 // set before its first window runs after the window system's statics are
-// gone; here it tells the test to end the other window and the server, and
+// gone; here it tells the test to end the other windows and the display, and
 // gives the threads time to hear of it. Each round runs in a child.
 constexpr int kExitOthers = 12;
 int g_exit_pipe = -1;
@@ -424,7 +552,11 @@ TEST(ForeignKeysExit, ExitingAsTheOtherWindowAndTheDisplayGoIsClean)
                 server.sync();
                 usleep(50'000);
             }
-            server.kill_server();
+            // The program's connection is cut, as when its display ends.
+            std::vector<::Window> program = server.our_windows();
+            if (!program.empty())
+                XKillClient(probe, program.front());
+            server.sync();
         });
         int status = run_in_child([&]() -> int {
             g_exit_pipe = ends[1];

@@ -5,7 +5,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
-
+#include <map>
 #include <vector>
 
 namespace display::x11 {
@@ -28,8 +28,8 @@ std::set<unsigned> modifier_keycodes(Display* display)
     return keycodes;
 }
 
-// Every way the modifiers of a grab may be held: each of Shift, Control
-// and Alt, times each variant of the locks.
+// Every way the modifiers of a per-combination grab may be held: each of
+// Shift, Control and Alt, times each variant of the locks.
 std::vector<unsigned> modifier_sets(unsigned num_lock)
 {
     std::vector<unsigned> locks { 0, LockMask };
@@ -48,21 +48,40 @@ std::vector<unsigned> modifier_sets(unsigned num_lock)
 
 } // namespace
 
-unsigned num_lock_mask(Display* display)
+ModifierMasks modifier_masks(Display* display)
 {
-    unsigned mask = 0;
-    KeyCode num_lock = XKeysymToKeycode(display, XK_Num_Lock);
+    ModifierMasks masks;
     XModifierKeymap* map = XGetModifierMapping(display);
     if (!map)
-        return 0;
-    for (int modifier = 0; modifier < 8 && num_lock; ++modifier) {
+        return masks;
+    for (int modifier = Mod1MapIndex; modifier <= Mod5MapIndex; ++modifier) {
         for (int i = 0; i < map->max_keypermod; ++i) {
-            if (map->modifiermap[modifier * map->max_keypermod + i] == num_lock)
-                mask |= 1u << modifier;
+            KeyCode code = map->modifiermap[modifier * map->max_keypermod + i];
+            if (!code)
+                continue;
+            for (int level = 0; level < 2; ++level) {
+                switch (XkbKeycodeToKeysym(display, code, 0, level)) {
+                case XK_Num_Lock:
+                    masks.num_lock |= 1u << modifier;
+                    break;
+                case XK_Super_L: case XK_Super_R: case XK_Hyper_L: case XK_Hyper_R:
+                    masks.super |= 1u << modifier;
+                    break;
+                case XK_ISO_Level3_Shift: case XK_Mode_switch:
+                    masks.alt_gr |= 1u << modifier;
+                    break;
+                default:
+                    break;
+                }
+            }
         }
     }
     XFreeModifiermap(map);
-    return mask;
+    // Alt is Mod1 wherever it is read; a layout that puts more on it does
+    // not make it another modifier.
+    masks.super &= ~(Mod1Mask | masks.num_lock);
+    masks.alt_gr &= ~(Mod1Mask | masks.num_lock | masks.super);
+    return masks;
 }
 
 void KeyGrabs::start()
@@ -70,7 +89,9 @@ void KeyGrabs::start()
     if (m_active || m_connection.closed())
         return;
     m_active = true;
+    m_back_at = {};
     m_keycodes.clear();
+    m_shared.clear();
     grab_all();
 }
 
@@ -79,16 +100,46 @@ void KeyGrabs::stop()
     if (!m_active)
         return;
     m_active = false;
+    m_back_at = {};
     m_keycodes.clear();
+    m_shared.clear();
     if (!m_connection.closed())
         XUngrabKey(m_connection.display(), AnyKey, AnyModifier, m_connection.root());
 }
 
 void KeyGrabs::mapping_changed()
 {
-    if (!m_active || m_connection.closed())
+    // Grabs that are away follow the mapping when they come back.
+    if (!m_active || m_back_at != Clock::time_point {} || m_connection.closed())
         return;
     grab_all();
+}
+
+void KeyGrabs::manager_started(Clock::duration wait)
+{
+    if (!m_active || m_connection.closed())
+        return;
+    XUngrabKey(m_connection.display(), AnyKey, AnyModifier, m_connection.root());
+    m_keycodes.clear();
+    m_shared.clear();
+    m_back_at = Clock::now() + wait;
+}
+
+int KeyGrabs::due_in_ms() const
+{
+    if (m_back_at == Clock::time_point {})
+        return -1;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_back_at - Clock::now()).count();
+    return left < 0 ? 0 : int(left) + 1;
+}
+
+void KeyGrabs::come_back_if_due()
+{
+    if (m_back_at == Clock::time_point {} || Clock::now() < m_back_at)
+        return;
+    m_back_at = {};
+    if (m_active && !m_connection.closed())
+        grab_all();
 }
 
 void KeyGrabs::grab_all()
@@ -97,36 +148,58 @@ void KeyGrabs::grab_all()
     int first = 0, last = 0;
     XDisplayKeycodes(display, &first, &last);
     std::set<unsigned> modifiers = modifier_keycodes(display);
-    unsigned num_lock = num_lock_mask(display);
-    std::vector<unsigned> sets = modifier_sets(num_lock);
+    ModifierMasks masks = modifier_masks(display);
     std::set<unsigned> keycodes;
     for (int keycode = first; keycode <= last; ++keycode) {
         if (!modifiers.count(unsigned(keycode)) && virtual_key_for(display, unsigned(keycode), 0))
             keycodes.insert(unsigned(keycode));
     }
-    // All of them in one go, their errors caught together: a combination
-    // refused with BadAccess is simply another client's. A grab of ours
-    // that is there already is replaced, so keys stay grabbed throughout;
-    // only what the new mapping no longer has is let go.
     ::Window root = m_connection.root();
+
+    // One grab per key, all in one go. The server refuses one with
+    // BadAccess when another client holds any combination of the key;
+    // the request numbers of the refusals tell which keys those are. A
+    // grab of ours that is there already is replaced, so keys stay
+    // grabbed throughout; only what the new mapping no longer has is let
+    // go.
+    std::map<unsigned long, unsigned> by_request;
     m_connection.begin_trap();
     for (unsigned keycode : keycodes) {
-        for (unsigned mask : sets)
-            XGrabKey(display, int(keycode), mask, root, False, GrabModeAsync, GrabModeSync);
+        by_request[NextRequest(display)] = keycode;
+        XGrabKey(display, int(keycode), AnyModifier, root, False, GrabModeAsync, GrabModeSync);
     }
     for (unsigned keycode : m_keycodes) {
-        if (!keycodes.count(keycode)) {
+        if (!keycodes.count(keycode))
             XUngrabKey(display, int(keycode), AnyModifier, root);
-        } else if (m_num_lock != num_lock) {
-            for (unsigned mask : modifier_sets(m_num_lock)) {
-                if (std::find(sets.begin(), sets.end(), mask) == sets.end())
-                    XUngrabKey(display, int(keycode), mask, root);
+    }
+    m_connection.end_trap();
+    std::set<unsigned> shared;
+    for (unsigned long request : m_connection.trapped_requests()) {
+        if (auto it = by_request.find(request); it != by_request.end())
+            shared.insert(it->second);
+    }
+
+    // Those keys are grabbed per combination; a combination refused now
+    // is simply the other client's.
+    if (!shared.empty()) {
+        std::vector<unsigned> sets = modifier_sets(masks.num_lock);
+        std::vector<unsigned> old_sets = modifier_sets(m_masks.num_lock);
+        m_connection.begin_trap();
+        for (unsigned keycode : shared) {
+            for (unsigned mask : sets)
+                XGrabKey(display, int(keycode), mask, root, False, GrabModeAsync, GrabModeSync);
+            if (m_shared.count(keycode) && masks.num_lock != m_masks.num_lock) {
+                for (unsigned mask : old_sets) {
+                    if (std::find(sets.begin(), sets.end(), mask) == sets.end())
+                        XUngrabKey(display, int(keycode), mask, root);
+                }
             }
         }
+        m_connection.end_trap();
     }
-    m_all_ours = m_connection.end_trap();
     m_keycodes = std::move(keycodes);
-    m_num_lock = num_lock;
+    m_shared = std::move(shared);
+    m_masks = masks;
 }
 
 } // namespace display::x11

@@ -5,6 +5,8 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
+
 namespace display::x11 {
 
 namespace {
@@ -68,7 +70,9 @@ bool KeyHook::grabbed(const XKeyEvent& event, bool press, const std::function<bo
         replay(event.time);
         return false;
     }
+    // Every press of a grabbed key is offered, whatever else is held.
     unsigned state = event.state;
+    const ModifierMasks& masks = m_grabs.masks();
     offer->id = m_next_id++;
     offer->key.window = NativeWindow(client);
     offer->key.virtual_key = virtual_key_for(display, event.keycode, state);
@@ -78,6 +82,8 @@ bool KeyHook::grabbed(const XKeyEvent& event, bool press, const std::function<bo
     offer->key.control = state & ControlMask;
     offer->key.alt = state & Mod1Mask;
     offer->key.caps_lock = state & LockMask;
+    offer->key.win = state & masks.super;
+    offer->key.alt_gr = state & masks.alt_gr;
     offer->key.time = DWORD(event.time);
     m_waiting = Waiting { offer->id, event.keycode, event.time, Clock::now() + kAnswerBound };
     return true;
@@ -106,14 +112,17 @@ void KeyHook::answer(uint64_t id, bool swallow)
 
 int KeyHook::due_in_ms() const
 {
+    int grabs = m_grabs.due_in_ms();
     if (!m_waiting.id)
-        return -1;
+        return grabs;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_waiting.due - Clock::now()).count();
-    return left < 0 ? 0 : int(left) + 1;
+    int waiting = left < 0 ? 0 : int(left) + 1;
+    return grabs < 0 ? waiting : std::min(grabs, waiting);
 }
 
 void KeyHook::expire()
 {
+    m_grabs.come_back_if_due();
     if (!m_waiting.id || Clock::now() < m_waiting.due)
         return;
     m_overdue = m_waiting.id;

@@ -39,8 +39,9 @@ public:
                  Offer* offer);
     // The hooks' answer to an offer. Lock held.
     void answer(uint64_t id, bool swallow);
-    // For the event loop: how long until the waiting press is overdue (-1:
-    // none waits), and letting it through when it is. Lock held.
+    // For the event loop: how long until the waiting press is overdue or
+    // the grabs are to come back (-1: neither), and doing what is due.
+    // Lock held.
     int due_in_ms() const;
     void expire();
     // No hook wants keys any more: a press that waits goes on. Lock held.

@@ -698,8 +698,10 @@ void X11Backend::detect_window_manager()
         ::Window owner = XGetSelectionOwner(display, atoms.wm_selection);
         running = owner != None && owner != m_redirect->owner();
     }
-    if (running && !m_window_manager)
+    if (running && !m_window_manager) {
         m_map_again_until = std::chrono::steady_clock::now() + kMapAgainFor;
+        m_key_grabs->manager_started(kMapAgainFor);
+    }
     bool changed = running != m_window_manager;
     m_window_manager = running;
     if (changed)
