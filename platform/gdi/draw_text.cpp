@@ -13,7 +13,7 @@ namespace {
 void draw_line(gdi::DeviceContext& dc, int x, int y, const gdi::TextLine& line, const RECT* clip,
                gdi::TextBackground background)
 {
-    const gdi::FontFace& face = dc.state().font->face();
+    const gdi::FontFace& face = *dc.state().font->face();
     std::string_view text = line.text;
     size_t at = 0;
     while (true) {
@@ -46,11 +46,12 @@ QAPI int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format)
         SetLastError(ERROR_INVALID_HANDLE);
         return 0;
     }
-    if (!context->state().font) {
+    const gdi::FontFace* found = context->state().font ? context->state().font->face() : nullptr;
+    if (!found) {
         SetLastError(ERROR_GEN_FAILURE);
         return 0;
     }
-    const gdi::FontFace& face = context->state().font->face();
+    const gdi::FontFace& face = *found;
     const TEXTMETRICA& metrics = face.metrics();
     size_t length = count < 0 ? std::strlen(text) : size_t(count);
     gdi::CleanText clean(std::string_view(text ? text : "", length), gdi::CleanText::Breaks::Keep);

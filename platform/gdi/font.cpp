@@ -6,12 +6,18 @@
 
 namespace gdi {
 
+const FontFace* Font::face() const
+{
+    if (!m_looked_up) {
+        m_face = FontFace::for_logfont(m_logfont);
+        m_looked_up = true;
+    }
+    return m_face.get();
+}
+
 HFONT create_font(const LOGFONTA& logfont)
 {
-    std::shared_ptr<const FontFace> face = FontFace::for_logfont(logfont);
-    if (!face)
-        return nullptr;
-    return HFONT(ObjectTable::the().add(std::make_shared<Font>(logfont, std::move(face))));
+    return HFONT(ObjectTable::the().add(std::make_shared<Font>(logfont)));
 }
 
 std::shared_ptr<Font> find_font(HFONT font)
@@ -25,11 +31,13 @@ SIZE dialog_base_units(HFONT handle)
     std::shared_ptr<Font> font = find_font(handle);
     if (!font)
         font = std::static_pointer_cast<Font>(stock_object(SYSTEM_FONT));
-    const FontFace& face = font->face();
+    const FontFace* face = font->face();
+    if (!face)
+        return SIZE{};
     int letters = 0;
     for (unsigned char c = 'A'; c <= 'Z'; ++c)
-        letters += face.ascii_advance(c) + face.ascii_advance(c + ('a' - 'A'));
-    return SIZE{(letters / 26 + 1) / 2, face.metrics().tmHeight};
+        letters += face->ascii_advance(c) + face->ascii_advance(c + ('a' - 'A'));
+    return SIZE{(letters / 26 + 1) / 2, face->metrics().tmHeight};
 }
 
 } // namespace gdi

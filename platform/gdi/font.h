@@ -8,20 +8,23 @@ namespace gdi {
 
 class Font : public GdiObject {
 public:
-    Font(const LOGFONTA& logfont, std::shared_ptr<const FontFace> face)
-        : GdiObject(ObjectKind::Font), m_logfont(logfont), m_face(std::move(face))
-    {
-    }
+    explicit Font(const LOGFONTA& logfont) : GdiObject(ObjectKind::Font), m_logfont(logfont) {}
 
     const LOGFONTA& logfont() const { return m_logfont; }
-    const FontFace& face() const { return *m_face; }
+
+    // The face is found when the font is first measured or drawn with,
+    // not when it is made: every DC holds the system font, and most never
+    // draw with it. Null when not even a substitute face can be loaded.
+    // Call with the GDI lock held.
+    const FontFace* face() const;
 
 private:
     LOGFONTA m_logfont;
-    std::shared_ptr<const FontFace> m_face;
+    mutable std::shared_ptr<const FontFace> m_face;
+    mutable bool m_looked_up = false;
 };
 
-// A new font object with its handle; null when no face can be found at all.
+// A new font object with its handle.
 HFONT create_font(const LOGFONTA& logfont);
 
 std::shared_ptr<Font> find_font(HFONT font);
@@ -29,7 +32,7 @@ std::shared_ptr<Font> find_font(HFONT font);
 // The dialog base units of a font, as the dialog manager converts dialog
 // units: the average width of the letters A to Z and a to z, rounded up
 // to a whole pixel, and the cell height. The system font's for a handle
-// that is not a font.
+// that is not a font; nothing when no face can be loaded.
 SIZE dialog_base_units(HFONT font);
 
 } // namespace gdi

@@ -26,10 +26,7 @@ LOGFONTA stock_logfont(LONG height, LONG weight, BYTE pitch_and_family, const ch
 
 std::shared_ptr<GdiObject> make_font(const LOGFONTA& logfont)
 {
-    std::shared_ptr<const FontFace> face = FontFace::for_logfont(logfont);
-    if (!face)
-        return nullptr;
-    return std::make_shared<Font>(logfont, std::move(face));
+    return std::make_shared<Font>(logfont);
 }
 
 std::shared_ptr<GdiObject> make(int index)

@@ -8,9 +8,10 @@ int draw_text_line(DeviceContext& dc, int x, int y, std::string_view text, const
                    const RECT* clip, TextBackground background)
 {
     const Font* font = dc.state().font.get();
-    if (!font)
+    const FontFace* found = font ? font->face() : nullptr;
+    if (!found)
         return 0;
-    const FontFace& face = font->face();
+    const FontFace& face = *found;
     int width = face.text_width(text);
     int height = face.metrics().tmHeight;
     if (text.empty() && background == TextBackground::Transparent)

@@ -22,11 +22,10 @@ const gdi::FontFace* face_of(HDC dc, std::shared_ptr<gdi::DeviceContext>& contex
         return nullptr;
     }
     const gdi::Font* font = context->state().font.get();
-    if (!font) {
+    const gdi::FontFace* face = font ? font->face() : nullptr;
+    if (!face)
         SetLastError(ERROR_GEN_FAILURE);
-        return nullptr;
-    }
-    return &font->face();
+    return face;
 }
 
 // The face that measures `count` characters of `text` into `size`, or
