@@ -542,8 +542,12 @@ TEST(ForeignKeysExit, ExitingAsTheOtherWindowAndTheDisplayGoIsClean)
 
         int ends[2] = { -1, -1 };
         ASSERT_EQ(pipe(ends), 0);
+        // The thread is idle before the fork: one that is starting may hold
+        // the allocator's locks, which the child would inherit held.
+        std::atomic<bool> waiting { false };
         std::thread ender([&] {
             char byte = 0;
+            waiting = true;
             if (read(ends[0], &byte, 1) != 1)
                 return;
             if (destroy_window) {
@@ -558,6 +562,8 @@ TEST(ForeignKeysExit, ExitingAsTheOtherWindowAndTheDisplayGoIsClean)
                 XKillClient(probe, program.front());
             server.sync();
         });
+        while (!waiting)
+            std::this_thread::yield();
         int status = run_in_child([&]() -> int {
             g_exit_pipe = ends[1];
             std::atexit(end_others_at_exit);

@@ -89,10 +89,11 @@ void KeyGrabs::start()
     if (m_active || m_connection.closed())
         return;
     m_active = true;
-    m_back_at = {};
     m_keycodes.clear();
     m_shared.clear();
-    grab_all();
+    // A window manager that is still taking its bindings gets its time.
+    if (m_back_at == Clock::time_point {})
+        grab_all();
 }
 
 void KeyGrabs::stop()
@@ -100,7 +101,6 @@ void KeyGrabs::stop()
     if (!m_active)
         return;
     m_active = false;
-    m_back_at = {};
     m_keycodes.clear();
     m_shared.clear();
     if (!m_connection.closed())
@@ -119,10 +119,10 @@ void KeyGrabs::manager_started(Clock::duration wait)
 {
     if (!m_active || m_connection.closed())
         return;
+    m_back_at = Clock::now() + wait;
     XUngrabKey(m_connection.display(), AnyKey, AnyModifier, m_connection.root());
     m_keycodes.clear();
     m_shared.clear();
-    m_back_at = Clock::now() + wait;
 }
 
 int KeyGrabs::due_in_ms() const
