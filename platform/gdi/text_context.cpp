@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <system_error>
+#include <cstdlib>
 #include <thread>
 
 namespace gdi {
@@ -69,6 +70,15 @@ TextContexts* ready_contexts()
     return g_contexts;
 }
 
+// A program that ends before its first text must not leave the warming
+// thread running while the process takes its statics down.
+void finish_warming()
+{
+    std::lock_guard lock(g_mutex);
+    if (g_warming && g_warming->joinable())
+        g_warming->join();
+}
+
 } // namespace
 
 void warm_text_context()
@@ -82,6 +92,7 @@ void warm_text_context()
             warm(*contexts);
             g_warmed = contexts;
         });
+        std::atexit(finish_warming);
     } catch (const std::system_error&) {
         // No thread to spare: the first text makes the context itself.
     }

@@ -425,7 +425,10 @@ bool Router::foreign_key(const display::ForeignKey& key)
     UINT vk = generic_key(key.virtual_key);
     MSG msg {};
     msg.hwnd = window;
-    msg.message = key.alt || vk == VK_F10 ? WM_SYSKEYDOWN : WM_KEYDOWN;
+    // As for our own windows: Alt makes a system key unless Control is held
+    // with it (as AltGr holds both).
+    bool system = (key.alt && !key.control && !key.alt_gr) || vk == VK_F10;
+    msg.message = system ? WM_SYSKEYDOWN : WM_KEYDOWN;
     msg.wParam = vk;
     DWORD flags = 1u | ((key.scan_code & 0xFFu) << 16);
     if (is_extended_key(key.virtual_key))

@@ -307,7 +307,7 @@ TEST_P(ForeignKeysTest, SwallowedKeysNeverReachTheClientAndTheRestArriveInOrder)
     EXPECT_EQ((f7->lParam >> 29) & 7, 0);
     const Seen* k = find('K', true, true);
     ASSERT_NE(k, nullptr);
-    EXPECT_EQ(k->message, UINT(WM_SYSKEYDOWN));
+    EXPECT_EQ(k->message, UINT(WM_KEYDOWN));  // Control with Alt: not a system key
     EXPECT_FALSE(k->shift);
     EXPECT_NE(k->lParam & (1 << 29), 0);  // Alt held
     const Seen* e = find('E', false, false);
