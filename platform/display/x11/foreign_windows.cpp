@@ -1,4 +1,5 @@
 #include "display/x11/foreign_windows.h"
+#include "display/x11/client_window.h"
 #include "display/x11/properties.h"
 #include "display/x11/stacking.h"
 
@@ -10,33 +11,6 @@
 namespace display::x11 {
 
 namespace {
-
-// Window managers nest a client a level or two inside its frame.
-constexpr int kClientDepth = 4;
-
-bool has_property(Display* display, ::Window window, Atom property)
-{
-    return read_property(display, window, property, false).type != None;
-}
-
-::Window find_with_state(Display* display, ::Window window, Atom wm_state, int depth)
-{
-    if (has_property(display, window, wm_state))
-        return window;
-    if (depth == 0)
-        return None;
-    ::Window root = None, parent = None;
-    ::Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return None;
-    ::Window found = None;
-    for (unsigned i = count; i-- > 0 && !found;)
-        found = find_with_state(display, children[i], wm_state, depth - 1);
-    if (children)
-        XFree(children);
-    return found;
-}
 
 // How far along the frame's width (or height) the window's reference point
 // lies for its gravity, in halves: the window manager keeps that point of
@@ -69,12 +43,7 @@ int reference_halves(int gravity, bool horizontal)
 
 ::Window ForeignWindows::client_in(::Window child)
 {
-    Display* display = m_connection.display();
-    if (::Window client = find_with_state(display, child, m_connection.atoms().wm_state, kClientDepth))
-        return client;
-    // Without a window manager nobody sets WM_STATE: a child of the root
-    // that names its class is a client's top-level window.
-    return has_property(display, child, XA_WM_CLASS) ? child : None;
+    return client_window_in(m_connection.display(), m_connection.atoms().wm_state, child);
 }
 
 bool ForeignWindows::at(POINT screen, const std::function<bool(::Window)>& ours, ForeignWindow* found)

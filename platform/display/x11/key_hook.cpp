@@ -1,44 +1,11 @@
 #include "display/x11/key_hook.h"
+#include "display/x11/client_window.h"
 #include "display/x11/key_grabs.h"
 #include "display/x11/keyboard_map.h"
-#include "display/x11/properties.h"
-
-#include <X11/Xatom.h>
 
 #include <algorithm>
 
 namespace display::x11 {
-
-namespace {
-
-// Window managers nest a client a level or two inside its frame.
-constexpr int kClientDepth = 4;
-
-bool has_property(Display* display, ::Window window, Atom property)
-{
-    return read_property(display, window, property, false).type != None;
-}
-
-::Window with_state(Display* display, ::Window window, Atom wm_state, int depth)
-{
-    if (has_property(display, window, wm_state))
-        return window;
-    if (depth == 0)
-        return None;
-    ::Window root = None, parent = None;
-    ::Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count))
-        return None;
-    ::Window found = None;
-    for (unsigned i = count; i-- > 0 && !found;)
-        found = with_state(display, children[i], wm_state, depth - 1);
-    if (children)
-        XFree(children);
-    return found;
-}
-
-} // namespace
 
 bool KeyHook::grabbed(const XKeyEvent& event, bool press, const std::function<bool(::Window)>& ours,
                       Offer* offer)
@@ -203,11 +170,7 @@ void KeyHook::replay(Time time)
         return m_last_client;
     Display* display = m_connection.display();
     m_connection.begin_trap();
-    ::Window client = with_state(display, child, m_connection.atoms().wm_state, kClientDepth);
-    // Without a window manager nobody sets WM_STATE: a child of the root
-    // that names its class is a client's top-level window.
-    if (!client && has_property(display, child, XA_WM_CLASS))
-        client = child;
+    ::Window client = client_window_in(display, m_connection.atoms().wm_state, child);
     if (!m_connection.end_trap())
         client = None;
     // A window not named yet may be named by the next press.
