@@ -1,7 +1,6 @@
 #include "display/display.h"
 #include "display/headless/headless_backend.h"
 #include "display/input_sink.h"
-#include "gdi/text_context.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -49,9 +48,6 @@ std::unique_ptr<Backend> choose(const Selection& s)
     if (!s.headless_requested && !headless_wanted_by_environment()) {
         const char* x_display = std::getenv("DISPLAY");
         if (x_display && *x_display && create_x11_backend) {
-            // The fonts load while the display connects and the first
-            // windows are made.
-            gdi::warm_text_context();
             if (Backend* x11 = create_x11_backend())
                 return std::unique_ptr<Backend>(x11);
         }

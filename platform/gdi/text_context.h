@@ -8,13 +8,7 @@
 
 namespace gdi {
 
-// Call with the GDI lock held. Waits for the warming below if it runs.
+// Call with the GDI lock held.
 PangoContext* text_context(bool antialiased);
-
-// Starts making the font map on a thread of its own and loading the sans
-// face into it: reading the font configuration and the face takes longer
-// than connecting to the display and making the first windows, which need
-// no text. Nothing when the context is made already.
-void warm_text_context();
 
 } // namespace gdi
