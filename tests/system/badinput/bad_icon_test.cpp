@@ -2,7 +2,7 @@
 // floater shows its program's icon or the default floater icon instead,
 // the item dialog's check and the icon browser count only the icons that
 // can be had, and nothing crashes.
-#include "bad_files.h"
+#include "support/icon_files.h"
 
 #include "system/edit/edit_fixture.h"
 #include "system/floaters/floater_fixture.h"

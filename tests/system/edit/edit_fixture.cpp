@@ -4,6 +4,7 @@
 #include "resources/resources.h"
 #include "shell/desktop_surface.h"
 #include "shell/font_metrics.h"
+#include "support/icon_files.h"
 
 #include <cstring>
 
@@ -18,58 +19,9 @@ void EditTest::SetUp()
     LoadFontAndMetrics();
 }
 
-namespace {
-
-void put16(std::string& out, uint32_t value)
-{
-    out.push_back(char(value & 0xFF));
-    out.push_back(char((value >> 8) & 0xFF));
-}
-
-void put32(std::string& out, uint32_t value)
-{
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
-
-} // namespace
-
 std::string EditTest::icon_file(const std::string& name, const std::vector<COLORREF>& colours)
 {
-    constexpr uint32_t kSide = 32;
-    constexpr uint32_t kImageSize = 40 + kSide * kSide * 4 + kSide * 4;
-    const auto count = uint32_t(colours.size());
-    std::string bytes;
-    put16(bytes, 0);
-    put16(bytes, 1);
-    put16(bytes, count);
-    for (uint32_t i = 0; i < count; ++i) {
-        bytes.push_back(char(kSide));
-        bytes.push_back(char(kSide));
-        bytes.push_back(0);
-        bytes.push_back(0);
-        put16(bytes, 1);
-        put16(bytes, 32);
-        put32(bytes, kImageSize);
-        put32(bytes, 6 + 16 * count + i * kImageSize);
-    }
-    for (COLORREF colour : colours) {
-        put32(bytes, 40);
-        put32(bytes, kSide);
-        put32(bytes, kSide * 2);
-        put16(bytes, 1);
-        put16(bytes, 32);
-        for (int field = 0; field < 6; ++field)
-            put32(bytes, 0);
-        for (uint32_t pixel = 0; pixel < kSide * kSide; ++pixel) {
-            bytes.push_back(char(GetBValue(colour)));
-            bytes.push_back(char(GetGValue(colour)));
-            bytes.push_back(char(GetRValue(colour)));
-            bytes.push_back(char(0xFF));
-        }
-        bytes.append(kSide * 4, '\0');
-    }
-    m_files.write(name, bytes);
+    m_files.write(name, ico_bytes(colours));
     return m_files.file(name);
 }
 

@@ -1,4 +1,4 @@
-#include "bad_files.h"
+#include "support/icon_files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Damaged files for the tests of bad input: icon files whole and cut at
+// Icon files for tests: .ico files of solid images, whole or to be cut at
 // chosen places, and small images of one colour.
 #pragma once
 
