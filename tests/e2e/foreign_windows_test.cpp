@@ -46,41 +46,6 @@ protected:
         m_process = nullptr;
     }
 
-    // The viewable window with our class, searched a few levels deep.
-    ::Window client(::Window window = None, int depth = 0)
-    {
-        Display* probe = server().probe();
-        if (!window)
-            window = server().root();
-        ::Window root = None, parent = None;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(probe, window, &root, &parent, &children, &count))
-            return None;
-        ::Window found = None;
-        for (unsigned i = 0; i < count && !found; ++i) {
-            XClassHint hint {};
-            if (XGetClassHint(probe, children[i], &hint)) {
-                if (hint.res_class && std::string(hint.res_class) == kClass)
-                    found = children[i];
-                XFree(hint.res_name);
-                XFree(hint.res_class);
-            }
-            if (!found && depth < 3)
-                found = client(children[i], depth + 1);
-        }
-        if (children)
-            XFree(children);
-        return found;
-    }
-
-    bool viewable(::Window window)
-    {
-        XWindowAttributes attributes {};
-        return XGetWindowAttributes(server().probe(), window, &attributes)
-            && attributes.map_state == IsViewable;
-    }
-
     // The root's child that holds the window, border included.
     RECT frame(::Window window)
     {
@@ -130,8 +95,9 @@ TEST_P(ForeignWindowsTest, FoundNamedMeasuredMovedAndStaleWhenGone)
 {
     ASSERT_TRUE(start_xterm());
     ::Window xterm = None;
-    ASSERT_TRUE(wait_for([&] { return (xterm = client()) != None && viewable(xterm); },
-                         std::chrono::milliseconds(10000)));
+    ASSERT_TRUE(wait_for(
+        [&] { return (xterm = server().window_of_class(kClass)) != None && server().viewable(xterm); },
+        std::chrono::milliseconds(10000)));
     RECT seen = settled_frame(xterm);
     ASSERT_GT(seen.right - seen.left, 50);
 

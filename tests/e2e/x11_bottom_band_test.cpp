@@ -77,41 +77,9 @@ protected:
         m_pid = process.dwProcessId;
         m_process = process.hProcess;
         ::Window found = None;
-        wait_for([&] { return (found = find_class(server().root(), 0)) != None && viewable(found); },
+        wait_for([&] { return (found = server().window_of_class(kClass)) != None && server().viewable(found); },
                  std::chrono::milliseconds(10000));
         return found;
-    }
-
-    ::Window find_class(::Window window, int depth)
-    {
-        Display* probe = server().probe();
-        ::Window root = None, parent = None;
-        ::Window* children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(probe, window, &root, &parent, &children, &count))
-            return None;
-        ::Window found = None;
-        for (unsigned i = 0; i < count && !found; ++i) {
-            XClassHint hint {};
-            if (XGetClassHint(probe, children[i], &hint)) {
-                if (hint.res_class && std::string(hint.res_class) == kClass)
-                    found = children[i];
-                XFree(hint.res_name);
-                XFree(hint.res_class);
-            }
-            if (!found && depth < 3)
-                found = find_class(children[i], depth + 1);
-        }
-        if (children)
-            XFree(children);
-        return found;
-    }
-
-    bool viewable(::Window window)
-    {
-        XWindowAttributes attributes {};
-        return XGetWindowAttributes(server().probe(), window, &attributes)
-            && attributes.map_state == IsViewable;
     }
 
     // The root's child that holds the window.
@@ -258,7 +226,7 @@ TEST_P(X11BottomBandTest, TheSurfaceShowsTheDesktopAndTakesItsClicks)
     make_band();
     ::Window surface = x_window("Surface");
     ASSERT_NE(surface, None);
-    ASSERT_TRUE(viewable(surface));
+    ASSERT_TRUE(server().viewable(surface));
     // With a window manager the surface paints the picture; without one
     // the root shows through it unchanged.
     unsigned long wanted = GetParam() == Manager::Openbox ? picture_colour : root_before;

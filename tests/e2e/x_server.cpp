@@ -94,6 +94,30 @@ bool our_class(Display* display, ::Window window)
     return ours;
 }
 
+::Window find_class(Display* display, ::Window window, const std::string& res_class, int depth)
+{
+    ::Window root = None, parent = None;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return None;
+    ::Window found = None;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        XClassHint hint {};
+        if (XGetClassHint(display, children[i], &hint)) {
+            if (hint.res_class && res_class == hint.res_class)
+                found = children[i];
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        if (!found && depth < 3)
+            found = find_class(display, children[i], res_class, depth + 1);
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
 void collect(Display* display, ::Window window, int depth, std::vector<::Window>& out)
 {
     ::Window root = None, parent = None;
@@ -363,6 +387,17 @@ std::vector<::Window> XServer::our_windows() const
     std::vector<::Window> out;
     collect(m_probe, root(), 0, out);
     return out;
+}
+
+::Window XServer::window_of_class(const std::string& res_class) const
+{
+    return find_class(m_probe, root(), res_class, 0);
+}
+
+bool XServer::viewable(::Window window) const
+{
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes(m_probe, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 bool XServer::geometry(::Window window, int& x, int& y, int& width, int& height) const

@@ -67,6 +67,12 @@ public:
     std::string property_text(::Window window, const char* name, Atom* type = nullptr) const;
     std::vector<long> property_values(::Window window, const char* name, Atom* type = nullptr) const;
 
+    // Another client's window whose WM_CLASS class is `res_class`, a child of
+    // the root or a few levels down a window manager's frame; None when
+    // there is none.
+    ::Window window_of_class(const std::string& res_class) const;
+    bool viewable(::Window window) const;
+
     // The window's place on the screen: its root coordinates and size.
     bool geometry(::Window window, int& x, int& y, int& width, int& height) const;
 
