@@ -50,12 +50,6 @@ protected:
         return 0;
     }
 
-    bool viewable(::Window window)
-    {
-        XWindowAttributes attributes {};
-        return XGetWindowAttributes(server().probe(), window, &attributes) && attributes.map_state == IsViewable;
-    }
-
     // The process ids of the helpers the program started, to end them.
     std::vector<pid_t> m_started;
 
@@ -117,7 +111,7 @@ TEST_P(QuorvelFloatersTest, TheMinimisedShowCodeStartsTheFirstWindowMinimised)
     }
     ::Window normal = 0, small = 0;
     ASSERT_TRUE(wait_for([&] { return (normal = helper_window("Normal")) && (small = helper_window("Small")); }));
-    EXPECT_TRUE(wait_for([&] { return viewable(normal); }));
+    EXPECT_TRUE(wait_for([&] { return server().viewable(normal); }));
 
     if (GetParam() == Manager::Openbox) {
         EXPECT_TRUE(wait_for([&] {
@@ -127,13 +121,13 @@ TEST_P(QuorvelFloatersTest, TheMinimisedShowCodeStartsTheFirstWindowMinimised)
     } else {
         // No window manager to keep an icon: the window is taken off the
         // screen again.
-        EXPECT_TRUE(wait_for([&] { return !viewable(small); }));
+        EXPECT_TRUE(wait_for([&] { return !server().viewable(small); }));
     }
     sync();
     usleep(200000);
     server().sync();
-    EXPECT_FALSE(viewable(small));
-    EXPECT_TRUE(viewable(normal));
+    EXPECT_FALSE(server().viewable(small));
+    EXPECT_TRUE(server().viewable(normal));
 }
 
 TEST_P(QuorvelFloatersTest, FilesDroppedOnAFloaterEachStartItsProgram)

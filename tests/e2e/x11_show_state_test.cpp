@@ -79,13 +79,6 @@ protected:
         return found.empty() ? None : found.front();
     }
 
-    bool viewable(::Window window)
-    {
-        XWindowAttributes attributes {};
-        return XGetWindowAttributes(server().probe(), window, &attributes)
-            && attributes.map_state == IsViewable;
-    }
-
     bool has_state(::Window window, const char* atom)
     {
         std::vector<long> states = server().property_values(window, "_NET_WM_STATE");
@@ -158,18 +151,18 @@ TEST_P(X11ShowStateTest, TheFirstWindowTakesTheState)
 
     switch (c.expect) {
     case Expect::Shown:
-        ASSERT_TRUE(wait_for([&] { return viewable(window); }));
+        ASSERT_TRUE(wait_for([&] { return server().viewable(window); }));
         // Nothing takes it away afterwards.
         sync();
         server().sync();
-        EXPECT_TRUE(viewable(window));
+        EXPECT_TRUE(server().viewable(window));
         break;
     case Expect::Iconic:
         EXPECT_TRUE(wait_for([&] {
             std::vector<long> state = server().property_values(window, "WM_STATE");
             return !state.empty() && state[0] == IconicState;
         }));
-        EXPECT_FALSE(viewable(window));
+        EXPECT_FALSE(server().viewable(window));
         break;
     case Expect::Maximized:
         if (c.manager == Manager::Openbox) {
@@ -189,7 +182,7 @@ TEST_P(X11ShowStateTest, TheFirstWindowTakesTheState)
     case Expect::Hidden:
         EXPECT_TRUE(wait_for([&] {
             watch();
-            return unmapped && !viewable(window);
+            return unmapped && !server().viewable(window);
         }));
         break;
     }

@@ -215,9 +215,7 @@ TEST_F(X11WindowLookTest, AWindowShownWhileAWindowManagerStartsIsShown)
     EXPECT_TRUE(wait_for([&] {
         sync();
         x = x_window("Early");
-        XWindowAttributes attributes {};
-        return x != None && XGetWindowAttributes(server().probe(), x, &attributes)
-            && attributes.map_state == IsViewable;
+        return x != None && server().viewable(x);
     }));
     EXPECT_FALSE(server().property_values(x, "WM_STATE").empty());
 }
