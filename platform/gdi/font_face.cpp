@@ -1,14 +1,18 @@
 #include "gdi/font_face.h"
 
-#include "gdi/face_names.h"
-#include "gdi/text_context.h"
+#include "gdi/font_options.h"
+#include "kernel/ascii_case.h"
 
-#include <strings.h>
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <tuple>
 
 namespace gdi {
@@ -16,9 +20,11 @@ namespace gdi {
 namespace {
 
 constexpr int kDefaultCellHeight = 16;
-constexpr double kReferenceSize = 1000.0;
 constexpr size_t kCacheLimit = 256;
-constexpr const char* kFeatures = "kern 0, liga 0, clig 0, calt 0";
+// The share of the cell that the em takes in common faces; a positive
+// height names the cell, and the face's own share is known only once it
+// is loaded.
+constexpr double kCommonEmShare = 0.86;
 
 // The fields of a LOGFONTA that change what is drawn.
 struct FaceKey {
@@ -37,13 +43,10 @@ struct FaceKey {
 
 FaceKey key_of(const LOGFONTA& logfont)
 {
-    FaceKey key{logfont.lfHeight, logfont.lfWeight, logfont.lfItalic != 0, logfont.lfUnderline != 0,
-                logfont.lfStrikeOut != 0, logfont.lfQuality != NONANTIALIASED_QUALITY,
-                logfont.lfPitchAndFamily, {}};
-    key.face.assign(logfont.lfFaceName, strnlen(logfont.lfFaceName, LF_FACESIZE));
-    for (char& c : key.face)
-        c = char(g_ascii_tolower(c));
-    return key;
+    return FaceKey{logfont.lfHeight, logfont.lfWeight, logfont.lfItalic != 0, logfont.lfUnderline != 0,
+                   logfont.lfStrikeOut != 0, logfont.lfQuality != NONANTIALIASED_QUALITY,
+                   logfont.lfPitchAndFamily,
+                   kernel::ascii_lowered(std::string_view(logfont.lfFaceName, strnlen(logfont.lfFaceName, LF_FACESIZE)))};
 }
 
 bool all_ascii(std::string_view text)
@@ -55,7 +58,63 @@ bool all_ascii(std::string_view text)
     return true;
 }
 
-int pango_pixels(int units) { return int(std::lround(double(units) / PANGO_SCALE)); }
+// A face's vertical proportions, in ems: ascent, descent and line gap, the
+// underline's centre below the baseline and the strike-out's top above it.
+struct Proportions {
+    double ascent = 0, descent = 0, gap = 0;
+    double underline_centre = 0.1, underline_size = 0.07;
+    double strike_top = 0.3, strike_size = 0.07;
+};
+
+std::optional<Proportions> scalable_proportions(FT_Face face)
+{
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0)
+        return std::nullopt;
+    double units = face->units_per_EM;
+    Proportions p;
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    // A face that sets USE_TYPO_METRICS wants its typographic values used
+    // in place of the horizontal header's.
+    if (os2 && os2->version != 0xFFFF && (os2->fsSelection & (1u << 7))) {
+        p.ascent = os2->sTypoAscender / units;
+        p.descent = -os2->sTypoDescender / units;
+        p.gap = os2->sTypoLineGap / units;
+    } else {
+        p.ascent = face->ascender / units;
+        p.descent = -face->descender / units;
+        p.gap = face->height / units - p.ascent - p.descent;
+    }
+    if (face->underline_thickness > 0) {
+        p.underline_centre = -face->underline_position / units;
+        p.underline_size = face->underline_thickness / units;
+    }
+    p.strike_size = p.underline_size;
+    if (os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+        p.strike_top = os2->yStrikeoutPosition / units;
+        p.strike_size = os2->yStrikeoutSize / units;
+    }
+    return p;
+}
+
+std::optional<Proportions> proportions_of(cairo_scaled_font_t* font, double em)
+{
+    std::optional<Proportions> p;
+    if (FT_Face face = cairo_ft_scaled_font_lock_face(font)) {
+        p = scalable_proportions(face);
+        cairo_ft_scaled_font_unlock_face(font);
+    }
+    if (!p) {
+        cairo_font_extents_t extents{};
+        cairo_scaled_font_extents(font, &extents);
+        p = Proportions{};
+        p->ascent = extents.ascent / em;
+        p->descent = extents.descent / em;
+        p->gap = std::max(0.0, extents.height - extents.ascent - extents.descent) / em;
+    }
+    if (p->ascent + p->descent <= 0)
+        return std::nullopt;
+    return p;
+}
 
 } // namespace
 
@@ -73,80 +132,68 @@ std::shared_ptr<const FontFace> FontFace::for_logfont(const LOGFONTA& logfont)
     return face;
 }
 
-FontFace::~FontFace()
-{
-    for (auto& [text, layout] : m_layouts)
-        g_object_unref(layout);
-    if (m_description)
-        pango_font_description_free(m_description);
-}
+FontFace::~FontFace() = default;
 
 bool FontFace::load(const LOGFONTA& logfont)
 {
-    m_context = text_context(logfont.lfQuality != NONANTIALIASED_QUALITY);
+    const cairo_font_options_t* options = font_options(logfont.lfQuality != NONANTIALIASED_QUALITY);
     m_underline = logfont.lfUnderline != 0;
     m_strike_out = logfont.lfStrikeOut != 0;
     LONG weight = logfont.lfWeight == FW_DONTCARE ? FW_NORMAL : std::clamp<LONG>(logfont.lfWeight, 100, 1000);
 
-    m_description = pango_font_description_new();
-    pango_font_description_set_family(m_description, family_list(logfont).c_str());
-    pango_font_description_set_weight(m_description, PangoWeight(weight));
-    pango_font_description_set_style(m_description, logfont.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-
-    // The face's proportions, measured large enough that hinting does not
-    // round them.
-    pango_font_description_set_absolute_size(m_description, kReferenceSize * PANGO_SCALE);
-    PangoFont* reference = pango_context_load_font(m_context, m_description);
-    if (!reference)
-        return false;
-    PangoFontMetrics* metrics = pango_font_get_metrics(reference, nullptr);
-    double ascent = double(pango_font_metrics_get_ascent(metrics)) / PANGO_SCALE / kReferenceSize;
-    double descent = double(pango_font_metrics_get_descent(metrics)) / PANGO_SCALE / kReferenceSize;
-    double line = double(pango_font_metrics_get_height(metrics)) / PANGO_SCALE / kReferenceSize;
-    pango_font_metrics_unref(metrics);
-    PangoFontDescription* real = pango_font_describe(reference);
-    const char* family = pango_font_description_get_family(real);
-    m_face_name = family ? family : "";
-    pango_font_description_free(real);
-    g_object_unref(reference);
-    if (ascent + descent <= 0)
-        return false;
-
     // A positive height is the cell, a negative one the em; the cell
     // minus the em is the internal leading.
-    double em;
+    int asked_cell = logfont.lfHeight > 0 ? int(logfont.lfHeight) : kDefaultCellHeight;
+    double em = logfont.lfHeight < 0 ? -double(logfont.lfHeight) : asked_cell * kCommonEmShare;
+    std::unique_ptr<FontMatch> match = FontMatch::find(logfont, em, options);
+    if (!match)
+        return false;
+    cairo_scaled_font_t* primary = make_scaled_font(match->font(), em, options);
+    if (!primary)
+        return false;
+    std::optional<Proportions> p = proportions_of(primary, em);
+    if (!p) {
+        cairo_scaled_font_destroy(primary);
+        return false;
+    }
     int cell;
     if (logfont.lfHeight < 0) {
-        em = -double(logfont.lfHeight);
-        cell = std::max(1, int(std::lround(em * (ascent + descent))));
+        cell = std::max(1, int(std::lround(em * (p->ascent + p->descent))));
     } else {
-        cell = logfont.lfHeight > 0 ? int(logfont.lfHeight) : kDefaultCellHeight;
-        em = cell / (ascent + descent);
+        cell = asked_cell;
+        double fitted = cell / (p->ascent + p->descent);
+        if (fitted != em) {
+            em = fitted;
+            cairo_scaled_font_destroy(primary);
+            primary = make_scaled_font(match->font(), em, options);
+            if (!primary)
+                return false;
+        }
     }
-    pango_font_description_set_absolute_size(m_description, em * PANGO_SCALE);
+    m_face_name = match->family();
+    m_fonts = std::make_unique<GlyphFonts>(std::move(match), primary, em, options);
 
     TEXTMETRICA& tm = m_metrics;
     tm.tmHeight = cell;
-    tm.tmAscent = std::clamp(int(std::lround(em * ascent)), 0, cell);
+    tm.tmAscent = std::clamp(int(std::lround(em * p->ascent)), 0, cell);
     tm.tmDescent = cell - tm.tmAscent;
     tm.tmInternalLeading = std::max(0, cell - int(std::lround(em)));
-    tm.tmExternalLeading = std::max(0, int(std::lround(em * (line - ascent - descent))));
+    tm.tmExternalLeading = std::max(0, int(std::lround(em * p->gap)));
 
-    // Every printable ASCII character's advance, from one layout.
-    std::string printable;
-    for (int c = 0x20; c < 0x7F; ++c)
-        printable.push_back(char(c));
-    PangoLayout* layout = new_layout(printable, {});
-    PangoLayoutLine* first = pango_layout_get_line_readonly(layout, 0);
-    for (GSList* run = first ? first->runs : nullptr; run; run = run->next) {
-        auto* item = static_cast<PangoGlyphItem*>(run->data);
-        for (int i = 0; i < item->glyphs->num_glyphs; ++i) {
-            int index = item->item->offset + item->glyphs->log_clusters[i];
-            if (index >= 0 && index < int(printable.size()))
-                m_ascii[0x20 + index] += pango_pixels(item->glyphs->glyphs[i].geometry.width);
-        }
+    // Lines are whole pixels, at least one thick; the underline stays
+    // inside the cell.
+    Stroke& under = m_underline_stroke;
+    under.thickness = std::max(1, int(std::lround(em * p->underline_size)));
+    under.offset = int(std::lround(em * p->underline_centre - under.thickness / 2.0));
+    under.offset = std::max(0, std::min(under.offset, tm.tmDescent - under.thickness));
+    Stroke& strike = m_strike_stroke;
+    strike.thickness = std::max(1, int(std::lround(em * p->strike_size)));
+    strike.offset = std::min(-int(std::lround(em * p->strike_top)), -strike.thickness);
+
+    for (int c = 0x20; c < 0x7F; ++c) {
+        char one = char(c);
+        m_ascii[c] = m_fonts->line(std::string_view(&one, 1)).width;
     }
-    g_object_unref(layout);
 
     bool monospace = m_ascii['i'] == m_ascii['M'] && m_ascii['i'] > 0;
     tm.tmAveCharWidth = m_ascii['x'];
@@ -182,68 +229,62 @@ int FontFace::text_width(std::string_view text) const
     auto it = m_widths.find(key);
     if (it != m_widths.end())
         return it->second;
-    PangoLayout* layout = layout_for(text, {});
-    int width = 0, height = 0;
-    pango_layout_get_pixel_size(layout, &width, &height);
+    int width = m_fonts->line(text).width;
     if (m_widths.size() >= kCacheLimit)
         m_widths.clear();
     m_widths.emplace(std::move(key), width);
     return width;
 }
 
+const GlyphLine& FontFace::line_for(std::string_view text) const
+{
+    std::string key(text);
+    auto it = m_lines.find(key);
+    if (it != m_lines.end())
+        return it->second;
+    if (m_lines.size() >= kCacheLimit)
+        m_lines.clear();
+    return m_lines.emplace(std::move(key), m_fonts->line(text)).first->second;
+}
+
 void FontFace::draw(cairo_t* cr, int x, int y, std::string_view text, const Underlines& underlines) const
 {
     if (text.empty())
         return;
-    PangoLayout* layout = layout_for(text, underlines);
-    // The layout's own baseline lands on the cell's, whatever fallback
-    // fonts its characters needed.
-    int baseline = pango_pixels(pango_layout_get_baseline(layout));
-    cairo_move_to(cr, x, y + m_metrics.tmAscent - baseline);
-    pango_cairo_show_layout(cr, layout);
-}
-
-PangoLayout* FontFace::layout_for(std::string_view text, const Underlines& underlines) const
-{
-    std::string key(text);
-    for (auto [first, last] : underlines) {
-        key.push_back('\0');
-        key += std::to_string(first) + "-" + std::to_string(last);
+    const GlyphLine& line = line_for(text);
+    // Every face's glyphs sit on the cell's baseline.
+    int baseline = y + m_metrics.tmAscent;
+    std::vector<cairo_glyph_t> placed;
+    for (const GlyphRun& run : line.runs) {
+        placed = run.glyphs;
+        for (cairo_glyph_t& glyph : placed) {
+            glyph.x += x;
+            glyph.y = baseline;
+        }
+        cairo_set_scaled_font(cr, run.font);
+        cairo_show_glyphs(cr, placed.data(), int(placed.size()));
     }
-    auto it = m_layouts.find(key);
-    if (it != m_layouts.end())
-        return it->second;
-    if (m_layouts.size() >= kCacheLimit) {
-        for (auto& [unused, layout] : m_layouts)
-            g_object_unref(layout);
-        m_layouts.clear();
+    if (m_underline) {
+        draw_stroke(cr, x, x + line.width, baseline, m_underline_stroke);
+    } else {
+        for (auto [first, last] : underlines) {
+            first = std::min(first, text.size());
+            last = std::min(last, text.size());
+            if (first < last)
+                draw_stroke(cr, x + text_width(text.substr(0, first)), x + text_width(text.substr(0, last)), baseline,
+                            m_underline_stroke);
+        }
     }
-    PangoLayout* layout = new_layout(text, underlines);
-    m_layouts.emplace(std::move(key), layout);
-    return layout;
-}
-
-PangoLayout* FontFace::new_layout(std::string_view text, const Underlines& underlines) const
-{
-    PangoLayout* layout = pango_layout_new(m_context);
-    pango_layout_set_font_description(layout, m_description);
-    pango_layout_set_single_paragraph_mode(layout, TRUE);
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_font_features_new(kFeatures));
-    if (m_underline)
-        pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (m_strike_out)
-        pango_attr_list_insert(attributes, pango_attr_strikethrough_new(TRUE));
-    for (auto [first, last] : underlines) {
-        PangoAttribute* attribute = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
-        attribute->start_index = guint(first);
-        attribute->end_index = guint(last);
-        pango_attr_list_insert(attributes, attribute);
-    }
-    pango_layout_set_attributes(layout, attributes);
-    pango_attr_list_unref(attributes);
-    pango_layout_set_text(layout, text.data(), int(text.size()));
-    return layout;
+        draw_stroke(cr, x, x + line.width, baseline, m_strike_stroke);
+}
+
+void FontFace::draw_stroke(cairo_t* cr, int left, int right, int baseline, Stroke stroke) const
+{
+    if (right <= left)
+        return;
+    cairo_rectangle(cr, left, baseline + stroke.offset, right - left, stroke.thickness);
+    cairo_fill(cr);
 }
 
 } // namespace gdi

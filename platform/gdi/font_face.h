@@ -1,18 +1,21 @@
-// A font as it is drawn: the pango face that a LOGFONTA maps to, sized so
-// that its cell and character heights follow the platform's rules, with
-// its text metrics, its advances and the layouts it last drew.
+// A font as it is drawn: the installed face that a LOGFONTA matches, sized
+// so that its cell and character heights follow the platform's rules,
+// with its text metrics, its advances and the glyphs it last drew.
 //
-// Text is drawn without kerning or ligatures, as the platform draws it, so
-// that the width of a text is the sum of its characters' advances; that
+// Text is drawn without kerning, ligatures, bidi or shaping, as the
+// platform draws it: one glyph per character on one left-to-right line, so
+// that the width of a text is the sum of its characters' advances. That
 // lets measuring (which happens far more often than drawing) add up a
-// table for plain ASCII text instead of laying it out.
+// table for plain ASCII text instead of looking up glyphs.
 //
 // Every member is called with the GDI lock held.
 #pragma once
 
+#include "gdi/glyph_runs.h"
+
 #include <windows.h>
 
-#include <pango/pangocairo.h>
+#include <cairo.h>
 
 #include <memory>
 #include <string>
@@ -50,22 +53,28 @@ public:
     void draw(cairo_t* cr, int x, int y, std::string_view text, const Underlines& underlines) const;
 
 private:
+    // A line across the text, from the baseline down (negative: up).
+    struct Stroke {
+        int offset = 0;
+        int thickness = 1;
+    };
+
     FontFace() = default;
     bool load(const LOGFONTA& logfont);
-    PangoLayout* layout_for(std::string_view text, const Underlines& underlines) const;
-    PangoLayout* new_layout(std::string_view text, const Underlines& underlines) const;
+    const GlyphLine& line_for(std::string_view text) const;
+    void draw_stroke(cairo_t* cr, int left, int right, int baseline, Stroke stroke) const;
 
-    PangoContext* m_context = nullptr;
-    PangoFontDescription* m_description = nullptr;
+    std::unique_ptr<GlyphFonts> m_fonts;
     bool m_underline = false;
     bool m_strike_out = false;
+    Stroke m_underline_stroke, m_strike_stroke;
     TEXTMETRICA m_metrics{};
     std::string m_face_name;
     int m_ascii[128]{};
 
     // Bounded caches, cleared when full.
     mutable std::unordered_map<std::string, int> m_widths;
-    mutable std::unordered_map<std::string, PangoLayout*> m_layouts;
+    mutable std::unordered_map<std::string, GlyphLine> m_lines;
 };
 
 } // namespace gdi
