@@ -1,5 +1,6 @@
 #include "gdi/font.h"
 
+#include "gdi/font_setup.h"
 #include "gdi/stock_objects.h"
 
 #include <cstring>
@@ -9,6 +10,7 @@ namespace gdi {
 const FontFace* Font::face() const
 {
     if (!m_looked_up) {
+        await_font_setup();
         m_face = FontFace::for_logfont(m_logfont);
         m_looked_up = true;
     }
@@ -17,6 +19,7 @@ const FontFace* Font::face() const
 
 HFONT create_font(const LOGFONTA& logfont)
 {
+    start_font_setup();
     return HFONT(ObjectTable::the().add(std::make_shared<Font>(logfont)));
 }
 
