@@ -1,5 +1,6 @@
 // The keyboard and the mouse: caret moves, selection, typing and deleting.
 #include "controls/edit_control.h"
+#include "kernel/utf8.h"
 
 namespace controls {
 
@@ -8,40 +9,6 @@ namespace {
 bool held(int key)
 {
     return GetKeyState(key) < 0;
-}
-
-// How long the UTF-8 sequence is that a lead byte starts; 0 when the byte
-// starts none.
-size_t sequence_length_of(unsigned char lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
-std::string utf8_of(unsigned code)
-{
-    std::string out;
-    if (code < 0x80) {
-        out += char(code);
-    } else if (code < 0x800) {
-        out += char(0xC0 | (code >> 6));
-        out += char(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += char(0xE0 | (code >> 12));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    } else if (code <= 0x10FFFF) {
-        out += char(0xF0 | (code >> 18));
-        out += char(0x80 | ((code >> 12) & 0x3F));
-        out += char(0x80 | ((code >> 6) & 0x3F));
-        out += char(0x80 | (code & 0x3F));
-    }
-    return out;
 }
 
 bool all_digits(std::string_view text)
@@ -124,7 +91,7 @@ LRESULT EditControl::character(WPARAM code)
                 type_character(whole);
             }
         } else {
-            m_pending_length = sequence_length_of(byte);
+            m_pending_length = kernel::utf8::lead_length(byte);
             m_pending.clear();
             if (m_pending_length)
                 m_pending += char(byte);
@@ -133,7 +100,9 @@ LRESULT EditControl::character(WPARAM code)
     }
     m_pending.clear();
     if (code > 0xFF) {
-        type_character(utf8_of(unsigned(code)));
+        std::string typed;
+        if (code <= 0x10FFFF && kernel::utf8::append(typed, char32_t(code)))
+            type_character(typed);
         return 0;
     }
     switch (code) {

@@ -1,48 +1,11 @@
 #include "controls/edit_text.h"
+#include "kernel/utf8.h"
 
 #include <algorithm>
 
 namespace controls {
 
 namespace {
-
-bool is_continuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
-
-// The length of the valid UTF-8 sequence at `offset`, or 1 for a byte that
-// starts none.
-size_t sequence_length(std::string_view text, size_t offset)
-{
-    auto byte = static_cast<unsigned char>(text[offset]);
-    size_t length = 1;
-    unsigned min = 0;
-    if (byte >= 0xC2 && byte <= 0xDF) {
-        length = 2;
-        min = 0x80;
-    } else if (byte >= 0xE0 && byte <= 0xEF) {
-        length = 3;
-        min = 0x800;
-    } else if (byte >= 0xF0 && byte <= 0xF4) {
-        length = 4;
-        min = 0x10000;
-    } else {
-        return 1;
-    }
-    if (offset + length > text.size())
-        return 1;
-    unsigned code = byte & (0x3F >> (length - 1));
-    for (size_t i = 1; i < length; ++i) {
-        auto next = static_cast<unsigned char>(text[offset + i]);
-        if (!is_continuation(next))
-            return 1;
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return 1;
-    return length;
-}
 
 bool is_blank(char c)
 {
@@ -53,37 +16,17 @@ bool is_blank(char c)
 
 size_t next_boundary(std::string_view text, size_t offset)
 {
-    if (offset >= text.size())
-        return text.size();
-    return offset + sequence_length(text, offset);
+    return kernel::utf8::next_boundary(text, offset);
 }
 
 size_t previous_boundary(std::string_view text, size_t offset)
 {
-    offset = std::min(offset, text.size());
-    if (offset == 0)
-        return 0;
-    // A sequence is at most four bytes: look back that far for one that
-    // ends exactly here.
-    for (size_t back = std::min<size_t>(4, offset); back > 1; --back) {
-        size_t start = offset - back;
-        if (!is_continuation(static_cast<unsigned char>(text[start]))
-            && sequence_length(text, start) == back)
-            return start;
-    }
-    return offset - 1;
+    return kernel::utf8::previous_boundary(text, offset);
 }
 
 size_t snap_to_boundary(std::string_view text, size_t offset)
 {
-    offset = std::min(offset, text.size());
-    for (size_t back = 1; back <= 3 && back <= offset; ++back) {
-        size_t start = offset - back;
-        if (is_continuation(static_cast<unsigned char>(text[start])))
-            continue;
-        return sequence_length(text, start) > back ? start : offset;
-    }
-    return offset;
+    return kernel::utf8::floor_boundary(text, offset);
 }
 
 size_t character_count(std::string_view text)

@@ -1,6 +1,6 @@
 #include "gdi/text_clean.h"
 
-#include <glib.h>
+#include "kernel/utf8.h"
 
 namespace gdi {
 
@@ -25,17 +25,13 @@ CleanText::CleanText(std::string_view raw, Breaks breaks)
         m_view = raw;
         return;
     }
-    // Embedded NUL bytes would end the text for glib; they are controls
-    // and go anyway.
     std::string without_controls;
     without_controls.reserve(raw.size());
     for (unsigned char c : raw) {
         if (!is_control(c) || (breaks == Breaks::Keep && is_kept_break(c)))
             without_controls.push_back(char(c));
     }
-    gchar* valid = g_utf8_make_valid(without_controls.data(), gssize(without_controls.size()));
-    m_storage = valid;
-    g_free(valid);
+    m_storage = kernel::utf8::make_valid(without_controls);
     m_view = m_storage;
 }
 

@@ -1,6 +1,6 @@
 #include "gdi/text_lines.h"
 
-#include <glib.h>
+#include "kernel/utf8.h"
 
 #include <algorithm>
 
@@ -10,9 +10,7 @@ namespace {
 
 size_t utf8_length(std::string_view text, size_t at)
 {
-    const char* start = text.data() + at;
-    const char* next = g_utf8_next_char(start);
-    return std::min(size_t(next - start), text.size() - at);
+    return kernel::utf8::next_boundary(text, at) - at;
 }
 
 // The text without its prefix marks, and where the marked characters are.
@@ -100,9 +98,7 @@ void add_ellipsis(TextLine& line, const LineRules& rules, const FontFace& face)
         return;
     static constexpr std::string_view kDots = "...";
     while (!line.text.empty()) {
-        const char* start = line.text.c_str();
-        const char* last = g_utf8_find_prev_char(start, start + line.text.size());
-        line.text.resize(last ? size_t(last - start) : 0);
+        line.text.resize(kernel::utf8::previous_boundary(line.text, line.text.size()));
         if (line_width(face, line.text) + line_width(face, kDots) <= rules.max_width)
             break;
     }

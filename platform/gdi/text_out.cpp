@@ -2,8 +2,7 @@
 #include "gdi/device_context.h"
 #include "gdi/text_clean.h"
 #include "gdi/text_drawing.h"
-
-#include <glib.h>
+#include "kernel/utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -52,11 +51,7 @@ std::string_view text_of(LPCSTR text, int count)
 // sequence, or one byte that stands for a replacement mark.
 size_t character_length(std::string_view text)
 {
-    auto lead = static_cast<unsigned char>(text[0]);
-    size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (length > 1 && (length > text.size() || !g_utf8_validate(text.data(), gssize(length), nullptr)))
-        return 1;
-    return length;
+    return kernel::utf8::decode(text).length;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "user/resources.h"
+#include "kernel/utf8.h"
 
 #include <cstring>
 
@@ -20,13 +21,10 @@ QAPI int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size)
     }
     size_t length = strnlen(text, size_t(size));
     if (length >= size_t(size)) {
-        length = size_t(size) - 1;
-        // Cut before a character whose bytes would not all fit.
-        size_t start = length;
-        while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
-            --start;
-        if (start < length && (static_cast<unsigned char>(text[start]) & 0x80))
-            length = start;
+        // Cut before a character whose bytes would not all fit; its last
+        // byte is at most three past the cut.
+        std::string_view around(text, strnlen(text, size_t(size) + 3));
+        length = kernel::utf8::floor_boundary(around, size_t(size) - 1);
     }
     std::memcpy(buffer, text, length);
     buffer[length] = '\0';

@@ -1,5 +1,6 @@
 #include "display/x11/clipboard.h"
 #include "display/x11/properties.h"
+#include "kernel/utf8.h"
 
 #include <X11/Xatom.h>
 
@@ -16,37 +17,20 @@ std::string latin1_to_utf8(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c < 0x80) {
-            out += char(c);
-        } else {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
+    for (unsigned char c : text)
+        kernel::utf8::append(out, c);
     return out;
 }
 
-// Characters beyond Latin-1 (and broken sequences) become '?'.
+// Characters beyond Latin-1 and stray bytes become '?'.
 std::string utf8_to_latin1(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            out += char(c);
-            ++i;
-            continue;
-        }
-        size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        if (length == 2 && i + 1 < text.size()) {
-            unsigned code = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu);
-            out += code <= 0xFF ? char(code) : '?';
-        } else {
-            out += '?';
-        }
-        i += length;
+        kernel::utf8::Character c = kernel::utf8::decode(text, i);
+        out += c.valid && c.code <= 0xFF ? char(c.code) : '?';
+        i += c.length;
     }
     return out;
 }
