@@ -1,6 +1,5 @@
 #include "shellapi/desktop_icons.h"
-
-#include <glib.h>
+#include "shellapi/gio_library.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,20 +15,17 @@
 namespace shellapi {
 namespace {
 
-struct GFreeText {
-    void operator()(gchar* text) const { g_free(text); }
-};
-using GText = std::unique_ptr<gchar, GFreeText>;
+// GLib reads the .desktop files, their Exec lines and the XDG data
+// directories. Where it cannot be loaded no entry is read: a .desktop file
+// and a program have no icon, the same as when no entry names one, and only
+// an icon given as an absolute path finds its file.
 
-struct GFreeStrv {
-    void operator()(gchar** list) const { g_strfreev(list); }
-};
-using GStrv = std::unique_ptr<gchar*, GFreeStrv>;
-
-std::string text_of(gchar* text)
+// A string that GLib hands over, copied and freed.
+std::string take_text(const GioLibrary& gio, gchar* text)
 {
-    GText owned(text);
-    return owned ? std::string(owned.get()) : std::string();
+    std::string copy = text ? text : "";
+    gio.free(text);
+    return copy;
 }
 
 bool is_file(const std::string& path)
@@ -50,12 +46,12 @@ std::string resolved(const std::string& path)
 
 // The program that an Exec line starts: its first word, past "env" and the
 // variables that env sets, found on PATH unless it is a path.
-std::string exec_program(const char* exec)
+std::string exec_program(const GioLibrary& gio, const char* exec)
 {
     gchar** words = nullptr;
-    if (!exec || !g_shell_parse_argv(exec, nullptr, &words, nullptr))
+    if (!exec || !gio.shell_parse_argv(exec, nullptr, &words, nullptr))
         return {};
-    GStrv owned(words);
+    std::unique_ptr<gchar*, decltype(gio.strfreev)> owned(words, gio.strfreev);
     size_t i = 0;
     if (words[i] && std::string(words[i]) == "env") {
         ++i;
@@ -66,27 +62,27 @@ std::string exec_program(const char* exec)
         return {};
     std::string word = words[i];
     if (word.find('/') == std::string::npos)
-        word = text_of(g_find_program_in_path(word.c_str()));
+        word = take_text(gio, gio.find_program_in_path(word.c_str()));
     return word.empty() ? word : resolved(word);
 }
 
 const char* const kThemeSizes[] = {"32x32", "48x48", "64x64", "96x96", "128x128", "256x256",
                                    "512x512", "24x24", "22x22", "16x16"};
 
-std::vector<std::string> icon_directories()
+std::vector<std::string> icon_directories(const GioLibrary& gio)
 {
-    std::vector<std::string> directories = {std::string(g_get_user_data_dir()) + "/icons",
-                                            std::string(g_get_home_dir()) + "/.icons"};
-    for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir)
+    std::vector<std::string> directories = {std::string(gio.get_user_data_dir()) + "/icons",
+                                            std::string(gio.get_home_dir()) + "/.icons"};
+    for (const gchar* const* dir = gio.get_system_data_dirs(); *dir; ++dir)
         directories.push_back(std::string(*dir) + "/icons");
     return directories;
 }
 
-std::vector<std::string> pixmap_directories()
+std::vector<std::string> pixmap_directories(const GioLibrary& gio)
 {
     std::vector<std::string> directories;
     bool has_usr_share = false;
-    for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir) {
+    for (const gchar* const* dir = gio.get_system_data_dirs(); *dir; ++dir) {
         directories.push_back(std::string(*dir) + "/pixmaps");
         has_usr_share = has_usr_share || directories.back() == "/usr/share/pixmaps";
     }
@@ -101,19 +97,20 @@ struct ApplicationEntry {
     std::string icon;
 };
 
-std::optional<ApplicationEntry> read_application_entry(const std::string& path)
+std::optional<ApplicationEntry> read_application_entry(const GioLibrary& gio, const std::string& path)
 {
-    GKeyFile* file = g_key_file_new();
+    GKeyFile* file = gio.key_file_new();
     std::optional<ApplicationEntry> entry;
     const char* group = G_KEY_FILE_DESKTOP_GROUP;
-    if (g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, nullptr) &&
-        text_of(g_key_file_get_string(file, group, G_KEY_FILE_DESKTOP_KEY_TYPE, nullptr)) == "Application" &&
-        !g_key_file_get_boolean(file, group, G_KEY_FILE_DESKTOP_KEY_HIDDEN, nullptr)) {
-        GText exec(g_key_file_get_string(file, group, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr));
-        entry = ApplicationEntry{exec_program(exec.get()),
-                                 text_of(g_key_file_get_string(file, group, G_KEY_FILE_DESKTOP_KEY_ICON, nullptr))};
+    auto text = [&](const char* key) { return take_text(gio, gio.key_file_get_string(file, group, key, nullptr)); };
+    if (gio.key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, nullptr) &&
+        text(G_KEY_FILE_DESKTOP_KEY_TYPE) == "Application" &&
+        !gio.key_file_get_boolean(file, group, G_KEY_FILE_DESKTOP_KEY_HIDDEN, nullptr)) {
+        // Exec has no program when it is missing, as when it is empty.
+        entry = ApplicationEntry{exec_program(gio, text(G_KEY_FILE_DESKTOP_KEY_EXEC).c_str()),
+                                 text(G_KEY_FILE_DESKTOP_KEY_ICON)};
     }
-    g_key_file_free(file);
+    gio.key_file_free(file);
     return entry;
 }
 
@@ -153,10 +150,10 @@ void list_entries(const std::string& dir, const std::string& prefix, int depth, 
 
 // Every application entry file, the user's directory first; an entry of the
 // same id further on is hidden by the first.
-std::vector<EntryFile> application_entries()
+std::vector<EntryFile> application_entries(const GioLibrary& gio)
 {
-    std::vector<std::string> directories = {std::string(g_get_user_data_dir()) + "/applications"};
-    for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir)
+    std::vector<std::string> directories = {std::string(gio.get_user_data_dir()) + "/applications"};
+    for (const gchar* const* dir = gio.get_system_data_dirs(); *dir; ++dir)
         directories.push_back(std::string(*dir) + "/applications");
     std::vector<EntryFile> files;
     for (const std::string& dir : directories)
@@ -175,15 +172,15 @@ public:
         return *icons;
     }
 
-    std::string icon_of(const std::string& program)
+    std::string icon_of(const GioLibrary& gio, const std::string& program)
     {
         std::lock_guard lock(m_mutex);
-        std::vector<EntryFile> files = application_entries();
+        std::vector<EntryFile> files = application_entries(gio);
         std::string state;
         for (const EntryFile& file : files)
             state += file.path + '\n' + file.stamp + '\n';
         if (!m_built || state != m_state) {
-            rebuild(files);
+            rebuild(gio, files);
             m_state = std::move(state);
             m_built = true;
         }
@@ -192,14 +189,14 @@ public:
     }
 
 private:
-    void rebuild(const std::vector<EntryFile>& files)
+    void rebuild(const GioLibrary& gio, const std::vector<EntryFile>& files)
     {
         m_icons.clear();
         std::unordered_set<std::string> seen;
         for (const EntryFile& file : files) {
             if (!seen.insert(file.id).second)
                 continue;
-            std::optional<ApplicationEntry> entry = read_application_entry(file.path);
+            std::optional<ApplicationEntry> entry = read_application_entry(gio, file.path);
             // The first entry for a program gives its icon.
             if (entry && !entry->program.empty() && !m_icons.count(entry->program))
                 m_icons.emplace(entry->program, entry->icon);
@@ -216,17 +213,22 @@ private:
 
 std::string desktop_file_icon(const std::string& path)
 {
-    GKeyFile* file = g_key_file_new();
+    const GioLibrary* gio = gio_library();
+    if (!gio)
+        return {};
+    GKeyFile* file = gio->key_file_new();
     std::string icon;
-    if (g_key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, nullptr))
-        icon = text_of(g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_ICON, nullptr));
-    g_key_file_free(file);
+    if (gio->key_file_load_from_file(file, path.c_str(), G_KEY_FILE_NONE, nullptr))
+        icon = take_text(*gio, gio->key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_ICON,
+                                                        nullptr));
+    gio->key_file_free(file);
     return icon;
 }
 
 std::string program_icon_name(const std::string& program)
 {
-    return ProgramIcons::the().icon_of(program);
+    const GioLibrary* gio = gio_library();
+    return gio ? ProgramIcons::the().icon_of(*gio, program) : std::string();
 }
 
 std::string icon_image_file(const std::string& icon)
@@ -241,9 +243,10 @@ std::string icon_image_file(const std::string& icon)
         if (name.ends_with(extension))
             name.resize(name.size() - 4);
     }
-    if (name.empty() || name.find('/') != std::string::npos)
+    const GioLibrary* gio = gio_library();
+    if (!gio || name.empty() || name.find('/') != std::string::npos)
         return {};
-    std::vector<std::string> icons = icon_directories();
+    std::vector<std::string> icons = icon_directories(*gio);
     for (const char* size : kThemeSizes) {
         for (const std::string& dir : icons) {
             std::string candidate = dir + "/hicolor/" + size + "/apps/" + name + ".png";
@@ -252,7 +255,7 @@ std::string icon_image_file(const std::string& icon)
         }
     }
     std::vector<std::string> loose = icons;
-    for (const std::string& dir : pixmap_directories())
+    for (const std::string& dir : pixmap_directories(*gio))
         loose.push_back(dir);
     for (const std::string& dir : loose) {
         for (const char* extension : {".png", ".xpm"}) {

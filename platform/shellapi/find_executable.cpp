@@ -5,11 +5,14 @@
 //
 // Only GIO's content-type and application lookups are used here, never a
 // GFile: those read the XDG databases directly, so no VFS module is loaded,
-// no D-Bus service is started and nothing is spawned.
+// no D-Bus service is started and nothing is spawned. Where GIO cannot be
+// loaded, a document has no default application and the [extensions]
+// section alone answers for it; a program still opens as itself.
 #include "win/kernel.h"
 #include "win/shellapi.h"
 
-#include <gio/gio.h>
+#include "kernel/program_search.h"
+#include "shellapi/gio_library.h"
 
 #include <cerrno>
 #include <cstring>
@@ -25,14 +28,13 @@ namespace {
 // Any value above 32 means success.
 constexpr ULONG_PTR found_program = 42;
 
-struct GFreeDeleter {
-    void operator()(gchar* text) const { g_free(text); }
-};
-using GText = std::unique_ptr<gchar, GFreeDeleter>;
-
-struct GObjectDeleter {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
+// A string that GLib hands over, copied and freed.
+std::string take_text(const shellapi::GioLibrary& gio, gchar* text)
+{
+    std::string copy = text ? text : "";
+    gio.free(text);
+    return copy;
+}
 
 HINSTANCE result_code(ULONG_PTR code)
 {
@@ -90,37 +92,38 @@ std::string file_head(const std::string& path)
     return head;
 }
 
-std::string content_type_of(const std::string& path, const struct stat& info)
+std::string content_type_of(const shellapi::GioLibrary& gio, const std::string& path, const struct stat& info)
 {
     if (S_ISDIR(info.st_mode))
         return "inode/directory";
     std::string head = file_head(path);
     const guchar* data = head.empty() ? nullptr : reinterpret_cast<const guchar*>(head.data());
-    GText type(g_content_type_guess(path.c_str(), data, head.size(), nullptr));
-    return type ? type.get() : "";
+    return take_text(gio, gio.content_type_guess(path.c_str(), data, head.size(), nullptr));
 }
 
-// A program name resolved on PATH; one that is not found there stays as it
-// was given.
+// A program name resolved on PATH as a program is started; empty when it
+// is not found there.
 std::string resolve_program(const std::string& name)
 {
-    GText full(g_find_program_in_path(name.c_str()));
-    return full ? std::string(full.get()) : name;
+    ProgramLookup found = find_program(name, std::nullopt);
+    return found.error ? std::string() : found.path;
 }
 
-std::string default_application(const std::string& content_type)
+std::string default_application(const std::string& path, const struct stat& info)
 {
+    const shellapi::GioLibrary* gio = shellapi::gio_library();
+    if (!gio)
+        return {};
+    std::string content_type = content_type_of(*gio, path, info);
     if (content_type.empty())
         return {};
-    std::unique_ptr<GAppInfo, GObjectDeleter> app(
-        g_app_info_get_default_for_type(content_type.c_str(), FALSE));
+    GAppInfo* app = gio->app_info_get_default_for_type(content_type.c_str(), FALSE);
     if (!app)
         return {};
-    const char* executable = g_app_info_get_executable(app.get());
-    if (!executable || !*executable)
-        return {};
-    GText full(g_find_program_in_path(executable));
-    return full ? std::string(full.get()) : std::string();
+    const char* executable = gio->app_info_get_executable(app);
+    std::string program = executable && *executable ? resolve_program(executable) : std::string();
+    gio->object_unref(app);
+    return program;
 }
 
 // win.ini's [extensions] lines read "txt=notepad.exe ^.txt": the program is
@@ -149,12 +152,16 @@ std::string extension_program(const std::string& path)
     std::string program(start, end);
     if (program.empty())
         return {};
-    return program.find('/') == std::string::npos ? resolve_program(program) : program;
+    if (program.find('/') != std::string::npos)
+        return program;
+    // A name that is not on PATH is given as it is written.
+    std::string resolved = resolve_program(program);
+    return resolved.empty() ? program : resolved;
 }
 
 std::string associated_program(const std::string& path, const struct stat& info)
 {
-    std::string program = default_application(content_type_of(path, info));
+    std::string program = default_application(path, info);
     return program.empty() ? extension_program(path) : program;
 }
 
