@@ -8,6 +8,7 @@
 #include "kernel/program_search.h"
 #include "shellapi/desktop_icons.h"
 #include "shellapi/ico_file.h"
+#include "shellapi/icon_cache.h"
 #include "shellapi/pe_resources.h"
 #include "win/shellapi.h"
 
@@ -98,6 +99,17 @@ gdi::SurfacePtr decode_entries(const std::vector<shellapi::IconEntry>& entries)
     return best ? shellapi::decode_icon_image(best->data) : nullptr;
 }
 
+gdi::SurfacePtr decode_image(const std::vector<uint8_t>& bytes)
+{
+    if (shellapi::looks_like_png(bytes))
+        return shellapi::decode_png(bytes);
+    if (shellapi::looks_like_ico(bytes))
+        return decode_entries(shellapi::read_ico_entries(bytes));
+    std::optional<gdi::XpmImage> xpm =
+        gdi::read_xpm_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return xpm ? std::move(xpm->surface) : nullptr;
+}
+
 // The image of a PNG, XPM or icon file (its best image).
 gdi::SurfacePtr read_image_file(const std::string& path)
 {
@@ -106,13 +118,12 @@ gdi::SurfacePtr read_image_file(const std::string& path)
     if (!file.is_open() || stat(path.c_str(), &info) != 0 || info.st_size > kMaxWholeFile)
         return nullptr;
     std::vector<uint8_t> bytes = file.read(0, size_t(info.st_size));
-    if (shellapi::looks_like_png(bytes))
-        return shellapi::decode_png(bytes);
-    if (shellapi::looks_like_ico(bytes))
-        return decode_entries(shellapi::read_ico_entries(bytes));
-    std::optional<gdi::XpmImage> xpm =
-        gdi::read_xpm_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    return xpm ? std::move(xpm->surface) : nullptr;
+    if (cairo_surface_t* remembered = shellapi::remembered_image(bytes))
+        return gdi::SurfacePtr(remembered);
+    gdi::SurfacePtr image = decode_image(bytes);
+    if (image)
+        shellapi::remember_image(bytes, image.get());
+    return image;
 }
 
 bool has_extension(const std::string& path, const char* extension)

@@ -139,6 +139,34 @@ TEST_F(ExtractIcon, ReadsPngImagesInIconFilesAndPngFiles)
     EXPECT_EQ(ExtractIconA(nullptr, png.c_str(), 1), nullptr);
 }
 
+TEST_F(ExtractIcon, IconsOfOneFileStayWholeAndFollowItsChanges)
+{
+    // Two icons of the same file: destroying one leaves the other whole.
+    std::string png = write("same.png", png_image(32, 32, halves(kRed, kGreen)));
+    HICON first = ExtractIconA(nullptr, png.c_str(), 0);
+    HICON second = ExtractIconA(nullptr, png.c_str(), 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(DestroyIcon(first));
+    IconPixels pixels = icon_pixels(second, kBackground);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(pixels.at(8, 8), colorref(kRed));
+    EXPECT_EQ(pixels.at(24, 8), colorref(kGreen));
+    EXPECT_TRUE(DestroyIcon(second));
+
+    // The file rewritten at once with other pixels of the same size (its
+    // time stamp may not change) gives the new picture.
+    std::vector<uint8_t> red_green = png_image(32, 32, halves(kRed, kGreen));
+    std::vector<uint8_t> blue_red = png_image(32, 32, halves(kBlue, kRed));
+    ASSERT_EQ(red_green.size(), blue_red.size());
+    write("same.png", blue_red);
+    pixels = extract(png, 0);
+    ASSERT_FALSE(pixels.empty());
+    EXPECT_EQ(pixels.at(8, 8), colorref(kBlue));
+    EXPECT_EQ(pixels.at(24, 8), colorref(kRed));
+}
+
 TEST_F(ExtractIcon, ReadsXpmFiles)
 {
     m_dir.write("dot.xpm", "/* XPM */\n"
