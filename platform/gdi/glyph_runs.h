@@ -42,9 +42,6 @@ public:
     GlyphFonts(const GlyphFonts&) = delete;
     GlyphFonts& operator=(const GlyphFonts&) = delete;
 
-    cairo_scaled_font_t* primary() const { return m_primary; }
-    const FontMatch& match() const { return *m_match; }
-
     // The glyphs of clean text (valid UTF-8 without control characters).
     GlyphLine line(std::string_view text);
 
