@@ -166,7 +166,9 @@ XServer::XServer(WindowManager manager, Screen screen, bool shared_memory)
 XServer::~XServer()
 {
     stop(m_manager, SIGTERM);
-    if (m_probe && m_server > 0)
+    // Closed even when the server is gone: Xlib then frees the connection
+    // without asking the server, and the IO error it meets is ignored.
+    if (m_probe)
         XCloseDisplay(m_probe);
     stop(m_server, SIGTERM);
     stop(m_host, SIGTERM);
