@@ -576,8 +576,20 @@ bool X11Backend::keep_bottom_band(bool mend)
         return in_place;
     if (!mend)
         return false;
+    // Only the floaters out of place move: a new one takes one request, not
+    // one for each floater above it.
     ::Window below = desktop;
+    size_t place = above;
     for (::Window floater : floaters) {
+        if (place < stack.size() && stack[place] == floater) {
+            below = floater;
+            ++place;
+            continue;
+        }
+        if (auto old = std::find(stack.begin() + ptrdiff_t(place), stack.end(), floater); old != stack.end())
+            stack.erase(old);
+        stack.insert(stack.begin() + ptrdiff_t(place), floater);
+        ++place;
         if (below) {
             XWindowChanges changes {};
             changes.sibling = below;
