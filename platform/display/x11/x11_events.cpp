@@ -216,7 +216,9 @@ void X11Backend::dispatch(XEvent& event, Later& later)
     case FocusIn:
         if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab && find(event.xfocus.window)) {
             on_focus_in(later);
-            m_focus_check = true;
+            // The focus arriving where we put it needs no question: that
+            // is where it is now, whatever moved it before.
+            m_focus_check = event.xfocus.window != m_focus_known;
         }
         return;
     case FocusOut:
