@@ -2,6 +2,7 @@
 // that has them, on the same baseline and at the same pen positions as the
 // rest of the line; a character that no face has is the matched face's
 // missing-glyph box.
+#include "mapped_fonts.h"
 #include "memory_dc.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +18,6 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 const std::string kIdeograph = "\xE4\xB8\xAD";  // U+4E2D, in no face of the Sans family
 const std::string kUnassigned = "\xCD\xB8";     // U+0378, in no face at all
 const std::string kUnassignedToo = "\xCD\xB9";  // U+0379
-
-int mapped_font_files()
-{
-    std::ifstream maps("/proc/self/maps");
-    int count = 0;
-    for (std::string line; std::getline(maps, line);) {
-        for (const char* suffix : {".ttf", ".otf", ".pfb", ".ttc"}) {
-            if (line.size() >= 4 && line.compare(line.size() - 4, 4, suffix) == 0)
-                ++count;
-        }
-    }
-    return count;
-}
 
 class FontFallbackTest : public ::testing::Test {
 protected:
