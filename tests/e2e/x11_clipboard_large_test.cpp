@@ -242,8 +242,9 @@ TEST_F(X11ClipboardLargeTest, OurLargeTextGoesOutInPieces)
     XDestroyWindow(probe, second);
 }
 
-// The edit keeps the first line; the owner sees every piece taken, the
-// empty last one too, before the paste ends.
+// The edit keeps the first line; the owner has written every piece, the
+// empty last one too, before the paste ends, and then sees that last one
+// taken as well.
 TEST_F(X11ClipboardLargeTest, PasteReadsAnotherClientsPiecesWhole)
 {
     const size_t piece = 64 * 1024;
@@ -253,7 +254,8 @@ TEST_F(X11ClipboardLargeTest, PasteReadsAnotherClientsPiecesWhole)
     sync();
     EXPECT_EQ(paste(""), "first line");
     EXPECT_EQ(owner.pieces(), int((text.size() + piece - 1) / piece) + 1);
-    EXPECT_TRUE(owner.finished());
+    // The owner's thread hears of the last deletion in its own time.
+    EXPECT_TRUE(wait_for([&] { return owner.finished(); }, std::chrono::milliseconds(5000)));
 }
 
 TEST_F(X11ClipboardLargeTest, AnOwnerThatStallsMidwayGivesNothing)
