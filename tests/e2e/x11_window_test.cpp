@@ -60,6 +60,15 @@ TEST_P(X11WindowTest, TheActiveWindowComesToTheTop)
 {
     HWND lower = make_window("Lower", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
     HWND upper = make_window("Upper", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 250, 110, 300, 200);
+    // A window manager gives the focus to the windows it maps in its own
+    // time, and may end on either; once both are shown, the upper one is
+    // made the active one.
+    ASSERT_TRUE(wait_for([&] {
+        sync();
+        ::Window x_lower = x_window("Lower"), x_upper = x_window("Upper");
+        return x_lower != None && x_upper != None && server().viewable(x_lower) && server().viewable(x_upper);
+    }));
+    app().run([&] { SetWindowPos(upper, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); });
     sync();
     // The overlap, (250, 110)-(400, 300), shows the window on top.
     auto part_of = [](const std::vector<unsigned long>& whole, int dx, int dy) {
@@ -70,12 +79,19 @@ TEST_P(X11WindowTest, TheActiveWindowComesToTheTop)
         return part;
     };
     std::vector<unsigned long> upper_part = part_of(backing_pixels(upper, 300, 200), 0, 0);
-    EXPECT_EQ(mismatches(server().pixels(250, 110, 150, 190), upper_part), 0u);
+    // A window manager stacks the windows it takes in in its own time.
+    auto overlap_shows = [&](const std::vector<unsigned long>& part) {
+        return wait_for([&] {
+            sync();
+            return mismatches(server().pixels(250, 110, 150, 190), part) == 0;
+        });
+    };
+    EXPECT_TRUE(overlap_shows(upper_part));
 
     app().run([&] { SetWindowPos(lower, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); });
     sync();
     std::vector<unsigned long> lower_part = part_of(backing_pixels(lower, 300, 200), 150, 10);
-    EXPECT_EQ(mismatches(server().pixels(250, 110, 150, 190), lower_part), 0u);
+    EXPECT_TRUE(overlap_shows(lower_part));
     // The two differ there (a caption lies over a client area).
     EXPECT_GT(mismatches(upper_part, lower_part), 100u);
 }
