@@ -47,11 +47,6 @@ void stop(pid_t& pid, int signal)
 // Descriptors without close-on-exec are inherited.
 pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& extra_env)
 {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
     std::vector<std::string> env_text;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -65,20 +60,7 @@ pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::st
     }
     for (const std::string& extra : extra_env)
         env_text.push_back(extra);
-    std::vector<char*> envp;
-    for (std::string& entry : env_text)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    return spawn_quietly(arguments, env_text);
 }
 
 bool our_class(Display* display, ::Window window)
@@ -136,6 +118,28 @@ void collect(Display* display, ::Window window, int depth, std::vector<::Window>
 }
 
 } // namespace
+
+pid_t spawn_quietly(const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
 
 bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds bound)
 {

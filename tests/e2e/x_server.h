@@ -94,6 +94,11 @@ private:
     Display* m_probe = nullptr;
 };
 
+// Starts a program found on PATH with exactly this environment, its output
+// and errors going nowhere; -1 when it cannot be started. Descriptors
+// without close-on-exec are inherited.
+pid_t spawn_quietly(const std::vector<std::string>& arguments, const std::vector<std::string>& environment);
+
 // Polls `done` until it holds or `bound` passes; true when it held.
 bool wait_for(const std::function<bool()>& done,
               std::chrono::milliseconds bound = std::chrono::milliseconds(5000));
