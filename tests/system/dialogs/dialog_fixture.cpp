@@ -61,3 +61,20 @@ std::string DialogTest::text_of(HWND window)
     GetWindowTextA(window, text.data(), int(text.size()));
     return text.data();
 }
+
+std::string DialogTest::answer_box(const char* caption)
+{
+    HWND box = find_dialog(caption);
+    if (!box)
+        return "";
+    std::string text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[16] {};
+        GetClassNameA(child, name, sizeof name);
+        if (std::string(name) == "Static" && (style_of(child) & SS_TYPEMASK) != SS_ICON)
+            text = text_of(child);
+    }
+    press(VK_RETURN);
+    EXPECT_FALSE(IsWindow(box));
+    return text;
+}

@@ -52,6 +52,9 @@ protected:
     static HWND find_dialog(const char* caption);
     static std::string text_of(HWND window);
     static DWORD style_of(HWND window) { return DWORD(GetWindowLongA(window, GWL_STYLE)); }
+    // The text of the message box with that caption that is up, which is
+    // then closed with Enter; empty when there is none.
+    static std::string answer_box(const char* caption);
 
 private:
     TempWindowsDir m_windows_dir;

@@ -25,23 +25,6 @@ std::string EditTest::icon_file(const std::string& name, const std::vector<COLOR
     return m_files.file(name);
 }
 
-std::string EditTest::answer_error()
-{
-    HWND box = find_dialog("Quorvel");
-    if (!box)
-        return "";
-    std::string text;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char name[16] {};
-        GetClassNameA(child, name, sizeof name);
-        if (std::string(name) == "Static" && (style_of(child) & SS_TYPEMASK) != SS_ICON)
-            text = text_of(child);
-    }
-    press(VK_RETURN);
-    EXPECT_FALSE(IsWindow(box));
-    return text;
-}
-
 HWND EditTest::open_conf(const char* name, AppEntry* entry)
 {
     DLGPROC proc = std::strcmp(name, "ConfDirBox") == 0 ? ConfDirDlgProc : ConfAppDlgProc;

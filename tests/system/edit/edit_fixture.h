@@ -20,7 +20,7 @@ protected:
 
     // The text of the "Quorvel" error box that is up, which is then closed
     // with Enter; empty when there is none.
-    std::string answer_error();
+    static std::string answer_error() { return answer_box("Quorvel"); }
 
     // Waits until the dialog's thread is back in a message loop, so that a
     // window it was opening is up and painted, then until all is idle.

@@ -155,20 +155,3 @@ int ArrangeTest::setting(const char* key)
 {
     return int(ReadIntSetting("Quorvel", key, -999));
 }
-
-std::string ArrangeTest::answer_error()
-{
-    HWND box = find_dialog("Quorvel");
-    if (!box)
-        return "";
-    std::string text;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char name[16] {};
-        GetClassNameA(child, name, sizeof name);
-        if (std::string(name) == "Static" && (style_of(child) & SS_TYPEMASK) != SS_ICON)
-            text = text_of(child);
-    }
-    press(VK_RETURN);
-    EXPECT_FALSE(IsWindow(box));
-    return text;
-}

@@ -47,7 +47,7 @@ protected:
 
     // The text of the "Quorvel" error box that is up, which is then closed
     // with Enter; empty when there is none.
-    std::string answer_error();
+    static std::string answer_error() { return answer_box("Quorvel"); }
     // Clicks a button of the dialog.
     void click_item(HWND dialog, int id) { click(GetDlgItem(dialog, id)); }
 
