@@ -1,10 +1,9 @@
 // Another client's new window offered to a creation hook for all threads:
 // the place and size the hook writes are where the window first shows.
+#include "client_program.h"
 #include "x11_fixture.h"
 
 #include <X11/Xutil.h>
-
-#include <signal.h>
 
 #include <atomic>
 #include <cstring>
@@ -42,38 +41,16 @@ protected:
 
     void TearDown() override
     {
-        if (m_manager_pid > 0)
-            kill(pid_t(m_manager_pid), SIGTERM);
-        if (m_manager)
-            WaitForSingleObject(m_manager, 5000);
+        m_manager.stop();
         if (m_hook)
             UnhookWindowsHookEx(m_hook);
-        if (m_pid > 0)
-            kill(pid_t(m_pid), SIGTERM);
-        if (m_process)
-            WaitForSingleObject(m_process, 5000);
+        m_xterm.stop();
         X11Test::TearDown();
     }
 
-    static bool run(std::string command, DWORD& pid, HANDLE& handle)
-    {
-        STARTUPINFOA startup {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process {};
-        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &process))
-            return false;
-        pid = process.dwProcessId;
-        handle = process.hProcess;
-        return true;
-    }
+    bool start_xterm() { return m_xterm.start(std::string("xterm -class ") + kClass + " -geometry 40x10+30+40"); }
 
-    bool start_xterm()
-    {
-        return run(std::string("xterm -class ") + kClass + " -geometry 40x10+30+40", m_pid, m_process);
-    }
-
-    bool start_replacing_manager() { return run("openbox --replace --sm-disable", m_manager_pid, m_manager); }
+    bool start_replacing_manager() { return m_manager.start("openbox --replace --sm-disable"); }
 
     // Whether the window or one below it has our class.
     bool holds_probe(::Window window, int depth = 0)
@@ -101,10 +78,8 @@ protected:
     }
 
     HHOOK m_hook = nullptr;
-    DWORD m_manager_pid = 0;
-    HANDLE m_manager = nullptr;
-    DWORD m_pid = 0;
-    HANDLE m_process = nullptr;
+    ClientProgram m_manager;
+    ClientProgram m_xterm;
 };
 
 std::string text(const RECT& r)

@@ -3,13 +3,13 @@
 // does, unchanged and in order, and a hook that stalls never keeps a key
 // from its client.
 #include "support/child_process.h"
+#include "client_program.h"
 #include "x11_fixture.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -99,10 +99,7 @@ protected:
     {
         if (m_hook)
             UnhookWindowsHookEx(m_hook);
-        if (m_pid > 0)
-            kill(pid_t(m_pid), SIGTERM);
-        if (m_process)
-            WaitForSingleObject(m_process, 5000);
+        m_client.stop();
         X11Test::TearDown();
     }
 
@@ -118,15 +115,8 @@ protected:
     ::Window run_client(const std::string& script, const char* window_class)
     {
         m_files.write("client.sh", script);
-        std::string command = "sh " + m_files.file("client.sh");
-        STARTUPINFOA startup {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process {};
-        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &process))
+        if (!m_client.start("sh " + m_files.file("client.sh")))
             return None;
-        m_pid = process.dwProcessId;
-        m_process = process.hProcess;
         ::Window found = None;
         if (!wait_for([&] { return (found = viewable_with_class(server().root(), window_class)) != None; },
                       std::chrono::milliseconds(15000)))
@@ -233,7 +223,7 @@ protected:
         }
     }
 
-    bool client_ended() { return WaitForSingleObject(m_process, 10000) == WAIT_OBJECT_0; }
+    bool client_ended() { return WaitForSingleObject(m_client.process(), 10000) == WAIT_OBJECT_0; }
 
     std::string typed() const { return m_files.exists("typed") ? m_files.read("typed") : std::string(); }
 
@@ -245,8 +235,7 @@ protected:
 
     TempDir m_files;
     HHOOK m_hook = nullptr;
-    DWORD m_pid = 0;
-    HANDLE m_process = nullptr;
+    ClientProgram m_client;
 };
 
 class ForeignKeysTest : public ForeignKeysFixture, public ::testing::WithParamInterface<Manager> {

@@ -1,12 +1,12 @@
 // Another client's window (xterm) as a handle: found under the pointer,
 // named by its class, measured and moved by the frame the user sees, and a
 // stale handle once it is gone; with and without a window manager.
+#include "client_program.h"
 #include "x11_fixture.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include <signal.h>
 
 namespace {
 
@@ -22,29 +22,8 @@ protected:
         X11Test::TearDown();
     }
 
-    bool start_xterm()
-    {
-        STARTUPINFOA startup {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process {};
-        std::string command = std::string("xterm -class ") + kClass + " -geometry 40x10+100+120";
-        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &process))
-            return false;
-        m_pid = process.dwProcessId;
-        m_process = process.hProcess;
-        return true;
-    }
-
-    void stop_xterm()
-    {
-        if (m_pid > 0)
-            kill(pid_t(m_pid), SIGTERM);
-        if (m_process)
-            WaitForSingleObject(m_process, 5000);
-        m_pid = 0;
-        m_process = nullptr;
-    }
+    bool start_xterm() { return m_xterm.start(std::string("xterm -class ") + kClass + " -geometry 40x10+100+120"); }
+    void stop_xterm() { m_xterm.stop(); }
 
     // The root's child that holds the window, border included.
     RECT frame(::Window window)
@@ -81,8 +60,7 @@ protected:
         return last;
     }
 
-    DWORD m_pid = 0;
-    HANDLE m_process = nullptr;
+    ClientProgram m_xterm;
 };
 
 std::string text(const RECT& r)

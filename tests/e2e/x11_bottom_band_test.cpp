@@ -2,13 +2,13 @@
 // bottom shows the desktop and takes the clicks on it, and the popups it
 // owns stay just above it, under every other client's window, whoever
 // restacks; with and without a window manager.
+#include "client_program.h"
 #include "x11_fixture.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <signal.h>
 
 namespace {
 
@@ -57,25 +57,15 @@ protected:
 
     void TearDown() override
     {
-        if (m_pid > 0)
-            kill(pid_t(m_pid), SIGTERM);
-        if (m_process)
-            WaitForSingleObject(m_process, 5000);
+        m_xterm.stop();
         X11Test::TearDown();
     }
 
     // An xterm over the middle of the screen, once it is shown.
     ::Window start_xterm()
     {
-        STARTUPINFOA startup {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process {};
-        std::string command = std::string("xterm -class ") + kClass + " -geometry 60x20+200+150";
-        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &process))
+        if (!m_xterm.start(std::string("xterm -class ") + kClass + " -geometry 60x20+200+150"))
             return None;
-        m_pid = process.dwProcessId;
-        m_process = process.hProcess;
         ::Window found = None;
         wait_for([&] { return (found = server().window_of_class(kClass)) != None && server().viewable(found); },
                  std::chrono::milliseconds(10000));
@@ -155,8 +145,7 @@ protected:
         return out;
     }
 
-    DWORD m_pid = 0;
-    HANDLE m_process = nullptr;
+    ClientProgram m_xterm;
     HWND m_surface = nullptr;
     HWND m_floater = nullptr;
 };

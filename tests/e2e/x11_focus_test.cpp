@@ -1,9 +1,8 @@
 // Focus moved by a window manager: the user's click on another client
 // deactivates our window, and the manager activating ours again makes it
 // the active window with the focus, as the platform's messages say.
+#include "client_program.h"
 #include "x11_fixture.h"
-
-#include <signal.h>
 
 namespace {
 
@@ -15,26 +14,11 @@ protected:
 
     void TearDown() override
     {
-        if (m_pid > 0)
-            kill(pid_t(m_pid), SIGTERM);
-        if (m_process)
-            WaitForSingleObject(m_process, 5000);
+        m_xterm.stop();
         X11Test::TearDown();
     }
 
-    bool start_xterm()
-    {
-        STARTUPINFOA startup {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process {};
-        std::string command = std::string("xterm -class ") + kClass + " -geometry 40x10+500+300";
-        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                            &startup, &process))
-            return false;
-        m_pid = process.dwProcessId;
-        m_process = process.hProcess;
-        return true;
-    }
+    bool start_xterm() { return m_xterm.start(std::string("xterm -class ") + kClass + " -geometry 40x10+500+300"); }
 
     // The active and focus windows as the application's thread sees them.
     std::pair<HWND, HWND> active_and_focus()
@@ -53,8 +37,7 @@ protected:
         return false;
     }
 
-    DWORD m_pid = 0;
-    HANDLE m_process = nullptr;
+    ClientProgram m_xterm;
 };
 
 TEST_F(X11FocusTest, ActivationFollowsTheWindowManager)

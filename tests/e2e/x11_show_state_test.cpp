@@ -2,14 +2,13 @@
 // first window shown that way, with and without a window manager, whether
 // it maps its window at once or later, and whether the display holds the
 // root's redirection (a creation hook for all threads) or not.
+#include "client_program.h"
 #include "x11_fixture.h"
 
 #include "support/temp_dir.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
-
-#include <signal.h>
 
 namespace {
 
@@ -46,10 +45,7 @@ protected:
     {
         if (m_hook)
             UnhookWindowsHookEx(m_hook);
-        if (m_pid > 0)
-            kill(pid_t(m_pid), SIGTERM);
-        if (m_process)
-            WaitForSingleObject(m_process, 5000);
+        m_program.stop();
         X11Test::TearDown();
     }
 
@@ -59,16 +55,10 @@ protected:
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = show;
-        PROCESS_INFORMATION process {};
         std::string command = program == Program::Xterm
             ? std::string("xterm -geometry 40x10+30+40")
             : helper_program("x_window") + " Started " + m_dir.file("started.pid");
-        if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &process))
-            return false;
-        m_pid = process.dwProcessId;
-        m_process = process.hProcess;
-        return true;
+        return m_program.start(command, &startup);
     }
 
     // The program's window that carries its process id, or None.
@@ -95,7 +85,7 @@ private:
             return;
         for (unsigned i = 0; i < count; ++i) {
             std::vector<long> pid = server().property_values(children[i], "_NET_WM_PID");
-            if (!pid.empty() && pid[0] == long(m_pid))
+            if (!pid.empty() && pid[0] == long(m_program.pid()))
                 found.push_back(children[i]);
             else if (depth < 3)
                 find_with_pid(children[i], depth + 1, found);
@@ -105,8 +95,7 @@ private:
     }
 
     TempDir m_dir;
-    DWORD m_pid = 0;
-    HANDLE m_process = nullptr;
+    ClientProgram m_program;
 
 protected:
     HHOOK m_hook = nullptr;
