@@ -36,15 +36,7 @@ class FloaterFileBytes : public FloaterTest, public ::testing::WithParamInterfac
 TEST_P(FloaterFileBytes, LoadsWhatItCanAndRewritesOnlyWhatWasLeftOut)
 {
     const BytesCase& c = GetParam();
-    write_floater_file(c.content);
-    start_floaters();
-    std::string expected = c.message;
-    if (size_t at = expected.find("%F"); at != std::string::npos)
-        expected.replace(at, 2, floater_file());
-    EXPECT_EQ(take_error(), expected);
-    EXPECT_EQ(find_box(), nullptr);
-    EXPECT_EQ(table().size(), c.loaded);
-    EXPECT_EQ(read_floater_file(), c.after_load.empty() ? c.content : c.after_load);
+    expect_loaded(c.content, c.loaded, c.message, c.after_load);
 
     bool saved = false;
     on_shell([&] { saved = SaveFloaters(); });

@@ -165,15 +165,7 @@ class FloaterCount : public FloaterTest, public ::testing::WithParamInterface<Co
 TEST_P(FloaterCount, LoadsWhatTheFileHoldsAndRewritesAShortOne)
 {
     const CountCase& c = GetParam();
-    write_floater_file(c.content);
-    start_floaters();
-    std::string expected = c.message;
-    if (size_t at = expected.find("%F"); at != std::string::npos)
-        expected.replace(at, 2, floater_file());
-    EXPECT_EQ(take_error(), expected);
-    EXPECT_EQ(find_box(), nullptr);
-    EXPECT_EQ(table().size(), c.loaded);
-    EXPECT_EQ(read_floater_file(), c.rewritten.empty() ? c.content : c.rewritten);
+    expect_loaded(c.content, c.loaded, c.message, c.rewritten);
     // What a rewrite drops is kept, byte for byte, beside the file.
     bool kept = std::filesystem::exists(floater_file() + ".bad");
     EXPECT_EQ(kept, !c.rewritten.empty());

@@ -74,6 +74,20 @@ void FloaterTest::start_floaters()
     pump();
 }
 
+void FloaterTest::expect_loaded(const std::string& content, size_t loaded, const std::string& message,
+                                const std::string& file_after)
+{
+    write_floater_file(content);
+    start_floaters();
+    std::string expected = message;
+    if (size_t at = expected.find("%F"); at != std::string::npos)
+        expected.replace(at, 2, floater_file());
+    EXPECT_EQ(take_error(), expected);
+    EXPECT_EQ(find_box(), nullptr);
+    EXPECT_EQ(table().size(), loaded);
+    EXPECT_EQ(read_floater_file(), file_after.empty() ? content : file_after);
+}
+
 void FloaterTest::on_shell(const std::function<void()>& work)
 {
     m_shell->run(work);

@@ -38,6 +38,12 @@ protected:
     // desktop surface, InitFloaters) and waits until they are idle; a box
     // that InitFloaters shows is left open for the test.
     void start_floaters();
+    // Writes the floater file, starts the floaters and checks what they
+    // made of it: the box shown (%F stands for the file's name; empty:
+    // none), the number of floaters and the file afterwards (empty: as it
+    // was written).
+    void expect_loaded(const std::string& content, size_t loaded, const std::string& message,
+                       const std::string& file_after);
     // Runs code on the floaters' thread and waits for it; post() does not
     // wait (for code that may show a box).
     void on_shell(const std::function<void()>& work);
