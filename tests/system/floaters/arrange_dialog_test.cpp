@@ -24,18 +24,25 @@ int BarPosition(HWND dialog, int id)
     return GetScrollPos(GetDlgItem(dialog, id), SB_CTL);
 }
 
+// What the dialog shows: the corner checked, the number of lines, and each
+// spacing bar with the number beside it.
+void ExpectShown(HWND dialog, int corner, const char* lines, int x_space, int y_space)
+{
+    for (int id = IDC_ARRANGE_LEFT_TOP; id <= IDC_ARRANGE_LEFT_BOTTOM; ++id)
+        EXPECT_EQ(Checked(dialog, id), id == corner) << id;
+    EXPECT_EQ(ItemText(dialog, IDC_ARRANGE_COLROW), lines);
+    EXPECT_EQ(BarPosition(dialog, IDC_ARRANGE_XSPACE), x_space);
+    EXPECT_EQ(ItemText(dialog, IDC_ARRANGE_XSPACE_VALUE), std::to_string(x_space));
+    EXPECT_EQ(BarPosition(dialog, IDC_ARRANGE_YSPACE), y_space);
+    EXPECT_EQ(ItemText(dialog, IDC_ARRANGE_YSPACE_VALUE), std::to_string(y_space));
+}
+
 TEST_F(ArrangeTest, StartsFromTheSettingsOrTheirDefaults)
 {
     load_floaters({{100, 100}});
     HWND dialog = open_arrange();
     ASSERT_NE(dialog, nullptr);
-    for (int id = IDC_ARRANGE_LEFT_TOP; id <= IDC_ARRANGE_LEFT_BOTTOM; ++id)
-        EXPECT_EQ(Checked(dialog, id), id == IDC_ARRANGE_RIGHT_TOP) << id;
-    EXPECT_EQ(ItemText(dialog, IDC_ARRANGE_COLROW), "1");
-    EXPECT_EQ(BarPosition(dialog, IDC_ARRANGE_XSPACE), 2);
-    EXPECT_EQ(ItemText(dialog, IDC_ARRANGE_XSPACE_VALUE), "2");
-    EXPECT_EQ(BarPosition(dialog, IDC_ARRANGE_YSPACE), 2);
-    EXPECT_EQ(ItemText(dialog, IDC_ARRANGE_YSPACE_VALUE), "2");
+    ExpectShown(dialog, IDC_ARRANGE_RIGHT_TOP, "1", 2, 2);
     // Cancel ends with 0 and writes nothing.
     const std::string file = floater_file();
     click_item(dialog, IDCANCEL);
@@ -55,13 +62,7 @@ TEST_F(ArrangeTest, StartsFromStoredSettings)
     load_floaters({{100, 100}});
     HWND dialog = open_arrange();
     ASSERT_NE(dialog, nullptr);
-    for (int id = IDC_ARRANGE_LEFT_TOP; id <= IDC_ARRANGE_LEFT_BOTTOM; ++id)
-        EXPECT_EQ(Checked(dialog, id), id == IDC_ARRANGE_BOTTOM_LEFT) << id;
-    EXPECT_EQ(ItemText(dialog, IDC_ARRANGE_COLROW), "-5");
-    EXPECT_EQ(BarPosition(dialog, IDC_ARRANGE_XSPACE), 7);
-    EXPECT_EQ(ItemText(dialog, IDC_ARRANGE_XSPACE_VALUE), "7");
-    EXPECT_EQ(BarPosition(dialog, IDC_ARRANGE_YSPACE), 8);
-    EXPECT_EQ(ItemText(dialog, IDC_ARRANGE_YSPACE_VALUE), "8");
+    ExpectShown(dialog, IDC_ARRANGE_BOTTOM_LEFT, "-5", 7, 8);
 }
 
 TEST_F(ArrangeTest, SpacingBarsStepWithinTheirRange)
